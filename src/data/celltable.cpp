@@ -601,12 +601,18 @@ void CellTable::ReserveExpected() {
 }
 
 void CellTable::BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes) {
+  std::vector<CompactText> kept;
+  kept.reserve(headings.size());
+  for (const String& h : headings) kept.emplace_back(h);
+  BeginBuildOf(std::move(kept), expectedTextBytes);
+}
+
+void CellTable::BeginBuildOf(std::vector<CompactText> headings, Integer expectedTextBytes) {
   *this = CellTable();
   expectedBytes_ = expectedTextBytes;
   Touch();
-  headings_.reserve(headings.size());
-  for (const String& h : headings) headings_.emplace_back(h);
-  baseWidth_ = static_cast<Integer>(headings.size());
+  headings_ = std::move(headings);
+  baseWidth_ = static_cast<Integer>(headings_.size());
   SetColumnCount(baseWidth_);
   base_.resize(static_cast<std::size_t>(baseWidth_));
   staged_.resize(static_cast<std::size_t>(baseWidth_));

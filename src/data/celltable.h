@@ -142,6 +142,9 @@ class CellTable {
   // expectedTextBytes, the size of the text to come, is a hint only. The
   // table counts as changed (Version) when the build begins and ends.
   void BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes = 0);
+  // The same with the headings kept as the table keeps them (a reader of a
+  // million headings makes them so at once).
+  void BeginBuildOf(std::vector<CompactText> headings, Integer expectedTextBytes);
   void BeginRow();
   void AddField(std::string_view text);
   void EndRow();

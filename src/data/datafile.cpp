@@ -1,6 +1,7 @@
 #include "data/datafile.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <atomic>
 #include <cstdint>
@@ -125,24 +126,57 @@ bool ParseBraceList(std::string_view s, std::vector<std::vector<String>>& rows) 
 
 // ---- Headings ---------------------------------------------------------------
 
-// Whether none of the numbers comes twice, through a table of them at most
-// half full (a sort of a million of them took longer).
-bool NoneRepeats(const std::vector<std::uint64_t>& numbers) {
-  const std::size_t n = std::max<std::size_t>(16, std::bit_ceil(numbers.size() * 2)), mask = n - 1;
-  const int shift = 64 - std::countr_zero(n);
-  std::vector<std::uint64_t> slots(n, 0);  // 0: an empty slot, and so 0 is counted apart
-  bool zero = false;
-  for (const std::uint64_t k : numbers) {
-    if (k == 0) {
-      if (zero) return false;
-      zero = true;
-      continue;
+// The hash of a heading's small-letter form. An ASCII heading of up to a
+// line's width is lowered on the stack: a string made for each of a million
+// headings took longer than their hashes.
+std::uint64_t SmallLetterHash(std::string_view h) {
+  char lowered[128];
+  if (h.size() <= sizeof lowered) {
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < h.size(); ++i) {
+      const char c = h[i];
+      any |= static_cast<unsigned char>(c);
+      lowered[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     }
-    for (std::size_t pos = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ULL) >> shift);; pos = (pos + 1) & mask) {
-      if (slots[pos] == k) return false;
-      if (slots[pos] == 0) {
-        slots[pos] = k;
-        break;
+    if (any < 128) return HashText(std::string_view(lowered, h.size()));
+  }
+  return HashText(Platform::ToLower(String(h)));
+}
+
+// Whether none of the numbers comes twice. They are dealt by their top byte
+// into 256 runs, each then looked through with a table of its own at most
+// half full: one table for a million numbers is far larger than the cache,
+// and a number put in it waited for its slot to be read from memory.
+bool NoneRepeats(const std::vector<std::uint64_t>& numbers) {
+  std::array<std::size_t, 257> start{};
+  for (const std::uint64_t k : numbers) ++start[(k >> 56) + 1];
+  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  std::vector<std::uint64_t> dealt(numbers.size());
+  {
+    std::array<std::size_t, 256> next;
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (const std::uint64_t k : numbers) dealt[next[k >> 56]++] = k;
+  }
+  std::vector<std::uint64_t> slots;
+  bool zero = false;
+  for (std::size_t b = 0; b < 256; ++b) {
+    const std::size_t from = start[b], to = start[b + 1];
+    const std::size_t n = std::max<std::size_t>(16, std::bit_ceil((to - from) * 2)), mask = n - 1;
+    const int shift = 64 - std::countr_zero(n);
+    slots.assign(n, 0);  // 0: an empty slot, and so 0 is counted apart
+    for (std::size_t i = from; i < to; ++i) {
+      const std::uint64_t k = dealt[i];
+      if (k == 0) {
+        if (zero) return false;
+        zero = true;
+        continue;
+      }
+      for (std::size_t pos = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ULL) >> shift);; pos = (pos + 1) & mask) {
+        if (slots[pos] == k) return false;
+        if (slots[pos] == 0) {
+          slots[pos] = k;
+          break;
+        }
       }
     }
   }
@@ -155,12 +189,11 @@ bool NoneRepeats(const std::vector<std::uint64_t>& numbers) {
 // looked at in full by MakeHeadingsUnique).
 template <typename HeadingAt>
 bool HeadingsUnique(std::size_t count, HeadingAt&& headingAt) {
-  std::vector<std::uint64_t> hashes;
-  hashes.reserve(count);
+  std::vector<std::uint64_t> hashes(count);
   for (std::size_t c = 0; c < count; ++c) {
     const std::string_view h = headingAt(c);
     if (h.empty()) return false;
-    hashes.push_back(HashText(Platform::ToLower(String(h))));
+    hashes[c] = SmallLetterHash(h);
   }
   return NoneRepeats(hashes);
 }
@@ -276,11 +309,11 @@ class TextRelease {
 // With release given (this part's number k), the text of the rows stored
 // may be handed back as the reading goes.
 template <typename Report>
-void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool decimalComma, std::size_t until,
+void ReadPart(FieldSplitter& splitter, const std::vector<CompactText>& headings, bool decimalComma, std::size_t until,
               PartRead& part, std::size_t step, Report&& report, TextRelease* release = nullptr, std::size_t k = 0) {
   const Integer width = static_cast<Integer>(headings.size());
   CellTable& table = part.table;
-  table.BeginBuild(headings, static_cast<Integer>(until - part.start));
+  table.BeginBuildOf(headings, static_cast<Integer>(until - part.start));
   // The rows go to the table a block at a time, except those of a wide
   // table (field by field). A field is a view of the text, which outlives
   // the reading, unless the splitter or the decimal comma made it anew: the
@@ -419,7 +452,7 @@ String LineEndBefore(std::string_view text, std::size_t end) {
 // stopped. With handBackText the reading may hand back the memory of the
 // text it has read.
 std::vector<PartRead> ReadParts(std::string_view text, const TextLayout& layout, FieldSplitter& splitter,
-                                const std::vector<String>& headings, std::size_t body, const ReadOptions& options,
+                                const std::vector<CompactText>& headings, std::size_t body, const ReadOptions& options,
                                 bool handBackText) {
   const std::size_t size = text.size();
   const bool chosen = Workers::ThreadCountSet();
@@ -555,7 +588,9 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   const TextLayout layout = LayoutOf(text);
   FieldSplitter splitter(text, layout.Separator, layout.Eol);
 
-  std::vector<String> headings;
+  // Kept as the table keeps them, so that a million headings are not each
+  // made a string, copied and freed.
+  std::vector<CompactText> headings;
   bool tooWide = false, headed = false;
   const std::size_t body = splitter.Run(
       0, text.size(),

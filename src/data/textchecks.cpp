@@ -193,53 +193,58 @@ bool SemicolonWatch::MayRead() {
 
 namespace {
 
-// What the line from offset i on holds outside quotes: its tabs, commas and
-// blanks between fields (not at either end). i ends after the line.
-struct LineSeparators {
-  Integer tabs = 0, commas = 0, spaces = 0;
-};
-LineSeparators ScanLine(std::string_view s, char eol, std::size_t& i) {
+// The separator the line from offset i on holds outside quotes, in this
+// order of preference: a tab, a comma, a blank between fields (not at
+// either end); 0 when it holds none. i ends after the line.
+char LineSeparator(std::string_view s, char eol, std::size_t& i) {
+  // skip blank lines
+  while (i < s.size() && (s[i] == eol || s[i] == ' ' || s[i] == '\r' || s[i] == '\n')) ++i;
+  // A line with no quote holds nothing quoted: a search for each byte tells
+  // a tab or a comma at once, where a heading line of a million names took
+  // longer to look through a character at a time than to split.
+  const std::size_t end = std::min(s.find(eol, i), s.size());
+  if (const std::string_view line = s.substr(i, end - i); line.find('"') == std::string_view::npos) {
+    for (const char separator : {'\t', ','}) {
+      if (line.find(separator) == std::string_view::npos) continue;
+      i = end;
+      return separator;
+    }
+  }
   // A quote with no other after it opens nothing (the splitter reads it as
   // an ordinary character), so the separators after it count. Looking
   // forward from the quote stops at the next one; looking for the last quote
   // of the file would walk all of a large file that has none.
   auto opens = [s](std::size_t at) { return s.find('"', at + 1) != std::string_view::npos; };
-  // skip blank lines
-  while (i < s.size() && (s[i] == eol || s[i] == ' ' || s[i] == '\r' || s[i] == '\n')) ++i;
   bool quoted = false, space = false;
-  LineSeparators found;
+  Integer tabs = 0, commas = 0, spaces = 0;
   for (; i < s.size(); ++i) {
     const char c = s[i];
     if (c == '"' && (quoted || opens(i))) quoted = !quoted;
     else if (!quoted && c == eol) break;
-    else if (!quoted && c == '\t') ++found.tabs;
-    else if (!quoted && c == ',') ++found.commas;
+    else if (!quoted && c == '\t') ++tabs;
+    else if (!quoted && c == ',') ++commas;
     if (!quoted && c == ' ') {
       space = true;
     } else if (c != '\r' && c != '\n') {
-      if (space) ++found.spaces;
+      if (space) ++spaces;
       space = false;
     }
   }
-  return found;
+  return tabs > 0 ? '\t' : commas > 0 ? ',' : spaces > 0 ? ' ' : '\0';
 }
 
 }  // namespace
 
 char DetectSeparator(std::string_view s, char eol) {
   std::size_t i = 0;
-  for (int line = 0; line < 2 && i < s.size(); ++line) {
-    const LineSeparators found = ScanLine(s, eol, i);
-    if (found.tabs > 0) return '\t';
-    if (found.commas > 0) return ',';
-  }
+  for (int line = 0; line < 2 && i < s.size(); ++line)
+    if (const char found = LineSeparator(s, eol, i); found == '\t' || found == ',') return found;
   return ' ';
 }
 
 char HeadingSeparator(std::string_view s, char eol) {
   std::size_t i = 0;
-  const LineSeparators found = ScanLine(s, eol, i);
-  return found.tabs > 0 ? '\t' : found.commas > 0 ? ',' : found.spaces > 0 ? ' ' : '\0';
+  return LineSeparator(s, eol, i);
 }
 
 // ---- Byte-order marks ------------------------------------------------------

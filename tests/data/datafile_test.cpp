@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/readinglayout.h"
 #include "data/workers.h"
 
 using DataFiles::ReadDataFile;
@@ -220,6 +221,41 @@ TEST(DataFileRead, RenamedHeadingsAreUniqueIgnoringCase) {
   ReadResult r = ReadDataText("x,X,,x 2,Variable 3\n1,2,3,4,5\n");
   ASSERT_TRUE(r.Opened);
   EXPECT_EQ(Headings(r.Table), (Cells{"x", "X 3", "Variable 3 2", "x 2", "Variable 3"}));
+}
+
+// Headings that differ only in letter case are repeats, of any length and
+// in any script; those that differ otherwise are kept as they are.
+TEST(DataFileRead, HeadingsAreRepeatsByTheirSmallLetterForms) {
+  const String a127(127, 'a'), A127(127, 'A'), a128(128, 'a'), A128(128, 'A'), a200(200, 'a'), A200(200, 'A');
+  struct Case {
+    const char* what;
+    Cells headings, expected;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"letter case", {"Weight", "WEIGHT", "weighT"}, {"Weight", "WEIGHT 2", "weighT 3"}},
+           {"empty and repeated", {"", "x", "", "X"}, {"Variable 1", "x", "Variable 3", "X 2"}},
+           {"accented capitals", {"\xC3\x84PFEL", "\xC3\xA4pfel"}, {"\xC3\x84PFEL", "\xC3\xA4pfel 2"}},
+           {"accent after letters", {"abc\xC3\x84", "ABC\xC3\xA4"}, {"abc\xC3\x84", "ABC\xC3\xA4 2"}},
+           {"accents differ", {"\xC3\x84pfel", "Apfel", "\xC3\xA4pfel x"}, {"\xC3\x84pfel", "Apfel", "\xC3\xA4pfel x"}},
+           {"127 letters", {a127, A127}, {a127, A127 + " 2"}},
+           {"128 letters", {a128, A128}, {a128, A128 + " 2"}},
+           {"200 letters", {A200, a200, a200 + "b"}, {A200, a200 + " 2", a200 + "b"}},
+           {"long and unique", {a128, a127, a200, A128 + "B"}, {a128, a127, a200, A128 + "B"}},
+           {"lengths about eight", {"abcdefg", "abcdefgh", "abcdefghi", "ABCDEFGH"},
+            {"abcdefg", "abcdefgh", "abcdefghi", "ABCDEFGH 2"}},
+       }) {
+    String heading, row;
+    for (std::size_t c = 0; c < k.headings.size(); ++c) {
+      heading += (c ? "," : "") + k.headings[c];
+      row += (c ? "," : "") + std::to_string(c);
+    }
+    ReadResult r = ReadDataText(heading + "\n" + row + "\n");
+    ASSERT_TRUE(r.Opened) << k.what;
+    EXPECT_EQ(Headings(r.Table), k.expected) << k.what;
+    std::vector<String> named = k.headings;
+    DataFiles::Detail::MakeHeadingsUnique(named);
+    EXPECT_EQ(named, k.expected) << k.what;
+  }
 }
 
 TEST(DataFileRead, TenThousandColumns) {

@@ -36,6 +36,49 @@ TEST(DetectSeparator, QuotedSeparatorsDoNotCountAndALoneQuoteOpensNothing) {
     EXPECT_EQ(DataFiles::Detail::DetectSeparator(c.text, '\n'), c.separator) << c.name;
 }
 
+// The heading line's separator and the text's, for lines with quotes and
+// without, short and of a hundred thousand fields, a tab or a comma
+// anywhere in them, ended by a line feed or a carriage return.
+TEST(DetectSeparator, EveryLineGivesItsSeparatorWithQuotesOrWithout) {
+  std::string names;
+  for (int c = 1; c <= 100000; ++c) names += (c > 1 ? "," : "") + ("v" + std::to_string(c));
+  const std::string spaced(200000, ' ');
+  struct Case {
+    const char* name;
+    std::string text;
+    char eol, separator, heading;
+  };
+  const Case cases[] = {
+      {"commas", "a,b\n1,2\n", '\n', ',', ','},
+      {"many names", names + "\n1,2\n", '\n', ',', ','},
+      {"many names, a tab at the end", names + "\tz\n1,2\n", '\n', '\t', '\t'},
+      {"many names, the last line", names, '\n', ',', ','},
+      {"a tab, then a comma", "a\tb,c\n", '\n', '\t', '\t'},
+      {"blanks", "a b c\n1 2 3\n", '\n', ' ', ' '},
+      {"blanks at both ends only", "  a  \n1\n", '\n', ' ', '\0'},
+      {"blanks between and after", " a b \n", '\n', ' ', ' '},
+      {"one name, commas below", "abc\n1,2\n", '\n', ',', '\0'},
+      {"one name", "abc\n", '\n', ' ', '\0'},
+      {"semicolons, a tab below", "a;b\n1\t2\n", '\n', '\t', '\0'},
+      {"a quote only below", "a,b\n\"x\ty\"\n", '\n', ',', ','},
+      {"a quoted comma, a tab outside", "\"a,b\"\tc\n", '\n', '\t', '\t'},
+      {"a quoted comma, a blank outside", "\"a,b\" c\n1 2\n", '\n', ' ', ' '},
+      {"a quoted tab among many names", "\"a\tb\"," + names + "\n", '\n', ',', ','},
+      {"a quoted line end", "\"a\nb\",c\n", '\n', ',', ','},
+      {"a lone quote", "a\"b,c\n", '\n', ',', ','},
+      {"a lone quote before a tab", "\"a\tb,c\n", '\n', '\t', '\t'},
+      {"carriage returns, a feed inside", "a\nb,c\r1,2\r", '\r', ',', ','},
+      {"carriage returns, a tab", "a\tb\r1\t2\r", '\r', '\t', '\t'},
+      {"feeds read inside a carriage-return line", "a\nb\r1\r", '\r', ' ', '\0'},
+      {"blank lines first", "\n \n" + spaced + "a,b\n", '\n', ',', ','},
+      {"empty", "", '\n', ' ', '\0'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DataFiles::Detail::DetectSeparator(c.text, c.eol), c.separator) << c.name;
+    EXPECT_EQ(DataFiles::Detail::HeadingSeparator(c.text, c.eol), c.heading) << c.name;
+  }
+}
+
 // A text of plain ASCII is UTF-8 wherever a valid character stands in it,
 // and is not wherever one byte that cannot begin or end a character does
 // (beginning, middle or end of a long run of plain bytes).

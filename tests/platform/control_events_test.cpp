@@ -173,6 +173,36 @@ TEST_F(ControlEvents, AMenuIsAsWideForItsRowsBesideMenusOfOtherRowsOrFontsAsAlon
   EXPECT_LT(alone[1], alone[5]);
 }
 
+// Menus sharing a long run of rows, one with a wider row before it and one
+// after it, are each as wide as alone, whichever was measured first.
+TEST_F(ControlEvents, MenusSharingALongRunAreEachAsWideAsAlone) {
+  std::vector<String> names;
+  for (int k = 1; k <= 300; ++k) names.push_back("v" + std::to_string(k));
+  std::vector<String> before = names, after = names;
+  before.insert(before.begin(), "Wide row before them all");
+  after.push_back("A wider row after them all");
+  // Given a hundred at a time: the last hundred of one menu are not the
+  // first hundred of the other, which the other shares with it.
+  std::vector<String> narrowRuns(names.begin(), names.begin() + 200), wideLast = narrowRuns;
+  narrowRuns.insert(narrowRuns.end(), names.begin(), names.begin() + 100);
+  wideLast.insert(wideLast.end(), names.begin() + 200, names.end());
+  wideLast.back() = "The widest row of the last hundred";
+  for (const std::vector<MenuOfRows>& menus :
+       {std::vector<MenuOfRows>{{false, names}, {false, before}, {false, after}, {false, names, 0, 100}},
+        std::vector<MenuOfRows>{{false, after}, {false, before}, {false, names, 0, 100}, {false, names}},
+        std::vector<MenuOfRows>{{false, wideLast, 0, 100}, {false, narrowRuns, 0, 100}}}) {
+    auto w = Open<MenusWindow>(menus);
+    for (std::size_t k = 0; k < menus.size(); ++k) {
+      auto alone = Open<MenusWindow>(std::vector<MenuOfRows>{menus[k]});
+      EXPECT_EQ(Control<ChoiceMenu>(*w, "Menu" + std::to_string(k)).RowsWidth(),
+                Control<ChoiceMenu>(*alone, "Menu0").RowsWidth())
+          << "menu " << k;
+      alone->Close();
+    }
+    w->Close();
+  }
+}
+
 // A menu of many rows rules most of them out of being the widest by sums
 // over the pairs of their characters, and measures only the rest: it is as
 // wide as the same rows measured one by one (given a few at a time). Each

@@ -495,21 +495,22 @@ int ChoiceMenu::WidestOf(std::size_t from) const {
   const auto* combo = static_cast<const QComboBox*>(Native().widget.data());
   // Menus of one window are often given the same rows (every variable, in
   // the Variable and By menus): a block another menu of the font measured
-  // is not measured again.
-  const std::size_t count = static_cast<std::size_t>(RowCount()) - from;
+  // is not measured again. Rows are read from each menu's list, found once.
+  const MenuRows& rows = RowsOf(*combo);
+  const std::size_t count = rows.Size() - from;
   for (const auto& control : Owner().Controls()) {
     if (count < 2) break;
     const auto* other = dynamic_cast<const ChoiceMenu*>(control.get());
     if (!other || other == this) continue;
-    if (static_cast<std::size_t>(other->RowCount()) - other->measuredFrom_ != count) continue;
-    if (static_cast<const QComboBox*>(other->Native().widget.data())->font() != combo->font()) continue;
+    const MenuRows& theirs = RowsOf(*static_cast<const QComboBox*>(other->Native().widget.data()));
+    if (theirs.Size() - other->measuredFrom_ != count || other->Native().widget->font() != combo->font()) continue;
     // Rows of a block both menus share are the same strings.
-    auto same = [](const String& mine, const String& theirs) { return &mine == &theirs || mine == theirs; };
+    auto same = [](const String& mine, const String& their) { return &mine == &their || mine == their; };
     std::size_t k = 0;
-    while (k < count && same(Row(from + k), other->Row(other->measuredFrom_ + k))) ++k;
+    while (k < count && same(rows.Row(from + k), theirs.Row(other->measuredFrom_ + k))) ++k;
     if (k == count) return other->blockWidest_;
   }
-  return WidestText(combo->font(), count, [this, from](std::size_t i) -> const String& { return Row(from + i); });
+  return WidestText(combo->font(), count, [&rows, from](std::size_t i) -> const String& { return rows.Row(from + i); });
 }
 
 void ChoiceMenu::MeasureRows(std::size_t from) {
