@@ -554,8 +554,13 @@ void DataWindow::ColourQuiet() {
   colourCategorical_ = IsCategorical(name);
   if (colourCategorical_) {
     const Integer v = CategoricalID(name);
+    if (v <= 0) {
+      ClearLevels();
+      return;
+    }
+    const PackedCodes::RowView codes = Code.Row(v);
     ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
-      for (Integer i = first; i <= last; ++i) records[At(i)].Level = v > 0 ? Code(v, i) : 0;
+      for (Integer i = first; i <= last; ++i) records[At(i)].Level = codes(i);
     });
     return;
   }
@@ -566,36 +571,42 @@ void DataWindow::ColourQuiet() {
   }
   // The shade runs over the range of all observations, so it does not move
   // with the slice; a variable with a single value gets the start of the ramp.
+  // Each part keeps its bounds in locals, an absent or infinite value
+  // standing as the bound no value passes, so that the walk neither
+  // branches nor stores per value; the bounds are those of taking the
+  // values one by one in order.
+  const Double* values = &Continuous(c, 0);
+  const FlagGrid::RowView present = Present.Row(c);
+  constexpr Double kInf = std::numeric_limits<Double>::infinity();
   struct Range {
-    Double lo = 0, hi = 0;
-    bool any = false;
+    Double lo = kInf, hi = -kInf;
   };
   std::vector<Range> ranges(static_cast<std::size_t>(PartsOf(Observations)));
   ForEachPart(Observations, [&](Integer first, Integer last, Integer part) {
-    Range& r = ranges[At(part)];
+    Double lo = kInf, hi = -kInf;
     for (Integer i = first; i <= last; ++i) {
-      if (!Present(c, i)) continue;
-      const Double x = Continuous(c, i);
-      if (!std::isfinite(x)) continue;
-      r.lo = r.any ? std::min(r.lo, x) : x;
-      r.hi = r.any ? std::max(r.hi, x) : x;
-      r.any = true;
+      const Double x = values[i];
+      const bool counted = present(i) != 0 && std::isfinite(x);
+      const Double low = counted ? x : kInf, high = counted ? x : -kInf;
+      lo = low < lo ? low : lo;
+      hi = high > hi ? high : hi;
     }
+    ranges[At(part)] = {lo, hi};
   });
   Range all;
   for (const Range& r : ranges) {
-    if (!r.any) continue;
-    all.lo = all.any ? std::min(all.lo, r.lo) : r.lo;
-    all.hi = all.any ? std::max(all.hi, r.hi) : r.hi;
-    all.any = true;
+    all.lo = r.lo < all.lo ? r.lo : all.lo;
+    all.hi = r.hi > all.hi ? r.hi : all.hi;
   }
-  const Double lo = all.lo, hi = all.hi;
-  shade_ = {true, c, Observations, table_.Version(), lo, hi, all.any};
+  const bool any = all.lo <= all.hi;
+  const Double lo = any ? all.lo : 0, hi = any ? all.hi : 0;
+  shade_ = {true, c, Observations, table_.Version(), lo, hi, any};
+  const Double span = hi - lo;
   ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
     for (Integer i = first; i <= last; ++i) {
-      const Double x = Continuous(c, i);
+      const Double x = values[i];
       Double level = -1;
-      if (Present(c, i) && std::isfinite(x)) level = hi > lo ? (x - lo) / (hi - lo) : 0;
+      if (present(i) != 0 && std::isfinite(x)) level = hi > lo ? (x - lo) / span : 0;
       records[At(i)].Level = level;
     }
   });
