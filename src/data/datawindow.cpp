@@ -31,6 +31,46 @@ Integer FindName(const std::vector<String>& names, const String& name) {
   return 0;
 }
 
+// The least and greatest present finite values of observations first to
+// last, as taking them one by one in row order finds them (+Inf and -Inf
+// where there is none). A value that is absent or infinite stands as the
+// bound no value passes, so that the walk neither branches nor stores per
+// value.
+constexpr Double kNoBound = std::numeric_limits<Double>::infinity();
+struct ShadeBounds {
+  Double lo = kNoBound, hi = -kNoBound;
+};
+ShadeBounds PartShadeBounds(const Double* values, const FlagGrid::RowView& present, Integer first, Integer last) {
+  // Four runs side by side keep the walk from waiting on each comparison.
+  constexpr int kRuns = 4;
+  Double lo[kRuns], hi[kRuns];
+  for (int k = 0; k < kRuns; ++k) lo[k] = kNoBound, hi[k] = -kNoBound;
+  auto take = [&](int k, Integer i) {
+    const Double x = values[i];
+    const bool counted = present(i) != 0 && std::isfinite(x);
+    const Double low = counted ? x : kNoBound, high = counted ? x : -kNoBound;
+    lo[k] = low < lo[k] ? low : lo[k];
+    hi[k] = high > hi[k] ? high : hi[k];
+  };
+  Integer i = first;
+  for (; i + kRuns - 1 <= last; i += kRuns)
+    for (int k = 0; k < kRuns; ++k) take(k, i + k);
+  for (; i <= last; ++i) take(0, i);
+  ShadeBounds b;
+  for (int k = 0; k < kRuns; ++k) {
+    b.lo = lo[k] < b.lo ? lo[k] : b.lo;
+    b.hi = hi[k] > b.hi ? hi[k] : b.hi;
+  }
+  // Equal bounds are the same number, but for a zero: taken in order, the
+  // first zero of either sign is kept, so a zero bound is that one.
+  if (b.lo != 0 && b.hi != 0) return b;
+  Integer z = first;
+  while (values[z] != 0 || present(z) == 0) ++z;
+  if (b.lo == 0) b.lo = values[z];
+  if (b.hi == 0) b.hi = values[z];
+  return b;
+}
+
 }  // namespace
 
 namespace {
@@ -571,30 +611,14 @@ void DataWindow::ColourQuiet() {
   }
   // The shade runs over the range of all observations, so it does not move
   // with the slice; a variable with a single value gets the start of the ramp.
-  // Each part keeps its bounds in locals, an absent or infinite value
-  // standing as the bound no value passes, so that the walk neither
-  // branches nor stores per value; the bounds are those of taking the
-  // values one by one in order.
   const Double* values = &Continuous(c, 0);
   const FlagGrid::RowView present = Present.Row(c);
-  constexpr Double kInf = std::numeric_limits<Double>::infinity();
-  struct Range {
-    Double lo = kInf, hi = -kInf;
-  };
-  std::vector<Range> ranges(static_cast<std::size_t>(PartsOf(Observations)));
+  std::vector<ShadeBounds> ranges(static_cast<std::size_t>(PartsOf(Observations)));
   ForEachPart(Observations, [&](Integer first, Integer last, Integer part) {
-    Double lo = kInf, hi = -kInf;
-    for (Integer i = first; i <= last; ++i) {
-      const Double x = values[i];
-      const bool counted = present(i) != 0 && std::isfinite(x);
-      const Double low = counted ? x : kInf, high = counted ? x : -kInf;
-      lo = low < lo ? low : lo;
-      hi = high > hi ? high : hi;
-    }
-    ranges[At(part)] = {lo, hi};
+    ranges[At(part)] = PartShadeBounds(values, present, first, last);
   });
-  Range all;
-  for (const Range& r : ranges) {
+  ShadeBounds all;
+  for (const ShadeBounds& r : ranges) {
     all.lo = r.lo < all.lo ? r.lo : all.lo;
     all.hi = r.hi > all.hi ? r.hi : all.hi;
   }

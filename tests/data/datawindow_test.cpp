@@ -1017,6 +1017,8 @@ TEST(Colours, ShadeLevelsAreThoseOfTheValuesTakenOneByOne) {
       {"no finite value", [](int i) { return String(i % 2 ? "1e999" : "*"); }},
       {"one value, as zero of either sign", [](int i) { return String(i % 3 ? "0" : "-0"); }},
       {"negative zero the low end", [](int i) { return String(i % 5 == 1 ? "-0" : i % 5 == 2 ? "0" : "7.5"); }},
+      {"zeros of both signs the low end, -0 first", [](int i) { return String(i % 5 == 2 ? "-0" : i % 5 == 0 ? "0" : "7"); }},
+      {"zeros of both signs the high end, +0 first", [](int i) { return String(i % 5 == 2 ? "0" : i % 5 == 0 ? "-0" : "-3"); }},
   };
   for (const Case& c : cases) {
     std::vector<String> cells;
