@@ -3,7 +3,8 @@
 // on it as a user has it: the longest single turn of the main thread from
 // the choice until the window has its new picture (longest_ms). Each time on
 // a data set just made, which has no observation records yet; and the data
-// set's own part of a first colouring, with no window open.
+// set's own part of a first colouring, with no window open, and of a
+// colouring again once the records are made.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -69,5 +70,25 @@ void BM_FirstColouringDataSetOnlyByLevel(benchmark::State& s) { FirstColouringDa
 void BM_FirstColouringDataSetOnlyByNumber(benchmark::State& s) { FirstColouringDataSetOnly(s, "V"); }
 BENCHMARK(BM_FirstColouringDataSetOnlyByLevel)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstColouringDataSetOnlyByNumber)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A colouring again, the records made: the data set's part of each later
+// choice. The data set made once, left uncoloured between the choices.
+void RecolouringDataSetOnly(benchmark::State& state, const char* by) {
+  static std::map<Integer, std::unique_ptr<DataWindow>> made;
+  std::unique_ptr<DataWindow>& data = made[state.range(0)];
+  if (!data) data = BenchSupport::DataSet(FirstColourText(state.range(0)));
+  data->SetColourVariable(data->VariableID(by));
+  for (auto _ : state) {
+    state.PauseTiming();
+    data->SetColourVariable(0);
+    state.ResumeTiming();
+    data->SetColourVariable(data->VariableID(by));
+  }
+  data->SetColourVariable(0);
+}
+void BM_RecolouringDataSetOnlyByLevel(benchmark::State& s) { RecolouringDataSetOnly(s, "G"); }
+void BM_RecolouringDataSetOnlyByNumber(benchmark::State& s) { RecolouringDataSetOnly(s, "V"); }
+BENCHMARK(BM_RecolouringDataSetOnlyByLevel)->Arg(1000000)->Arg(10000000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecolouringDataSetOnlyByNumber)->Arg(1000000)->Arg(10000000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -32,6 +32,46 @@ Integer FindName(const Names& names, const String& name) {
   return 0;
 }
 
+// The least and greatest present finite values of observations first to
+// last, as taking them one by one in row order finds them (+Inf and -Inf
+// where there is none). A value that is absent or infinite stands as the
+// bound no value passes, so that the walk neither branches nor stores per
+// value.
+constexpr Double kNoBound = std::numeric_limits<Double>::infinity();
+struct ShadeBounds {
+  Double lo = kNoBound, hi = -kNoBound;
+};
+ShadeBounds PartShadeBounds(const Double* values, const FlagGrid::RowView& present, Integer first, Integer last) {
+  // Four runs side by side keep the walk from waiting on each comparison.
+  constexpr int kRuns = 4;
+  Double lo[kRuns], hi[kRuns];
+  for (int k = 0; k < kRuns; ++k) lo[k] = kNoBound, hi[k] = -kNoBound;
+  auto take = [&](int k, Integer i) {
+    const Double x = values[i];
+    const bool counted = present(i) != 0 && std::isfinite(x);
+    const Double low = counted ? x : kNoBound, high = counted ? x : -kNoBound;
+    lo[k] = low < lo[k] ? low : lo[k];
+    hi[k] = high > hi[k] ? high : hi[k];
+  };
+  Integer i = first;
+  for (; i + kRuns - 1 <= last; i += kRuns)
+    for (int k = 0; k < kRuns; ++k) take(k, i + k);
+  for (; i <= last; ++i) take(0, i);
+  ShadeBounds b;
+  for (int k = 0; k < kRuns; ++k) {
+    b.lo = lo[k] < b.lo ? lo[k] : b.lo;
+    b.hi = hi[k] > b.hi ? hi[k] : b.hi;
+  }
+  // Equal bounds are the same number, but for a zero: taken in order, the
+  // first zero of either sign is kept, so a zero bound is that one.
+  if (b.lo != 0 && b.hi != 0) return b;
+  Integer z = first;
+  while (values[z] != 0 || present(z) == 0) ++z;
+  if (b.lo == 0) b.lo = values[z];
+  if (b.hi == 0) b.hi = values[z];
+  return b;
+}
+
 }  // namespace
 
 namespace {
@@ -555,8 +595,13 @@ void DataWindow::ColourQuiet() {
   colourCategorical_ = IsCategorical(name);
   if (colourCategorical_) {
     const Integer v = CategoricalID(name);
+    if (v <= 0) {
+      ClearLevels();
+      return;
+    }
+    const PackedCodes::RowView codes = Code.Row(v);
     ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
-      for (Integer i = first; i <= last; ++i) records[At(i)].Level = v > 0 ? Code(v, i) : 0;
+      for (Integer i = first; i <= last; ++i) records[At(i)].Level = codes(i);
     });
     return;
   }
@@ -567,36 +612,26 @@ void DataWindow::ColourQuiet() {
   }
   // The shade runs over the range of all observations, so it does not move
   // with the slice; a variable with a single value gets the start of the ramp.
-  struct Range {
-    Double lo = 0, hi = 0;
-    bool any = false;
-  };
-  std::vector<Range> ranges(static_cast<std::size_t>(PartsOf(Observations)));
+  const Double* values = &Continuous(c, 0);
+  const FlagGrid::RowView present = Present.Row(c);
+  std::vector<ShadeBounds> ranges(static_cast<std::size_t>(PartsOf(Observations)));
   ForEachPart(Observations, [&](Integer first, Integer last, Integer part) {
-    Range& r = ranges[At(part)];
-    for (Integer i = first; i <= last; ++i) {
-      if (!Present(c, i)) continue;
-      const Double x = Continuous(c, i);
-      if (!std::isfinite(x)) continue;
-      r.lo = r.any ? std::min(r.lo, x) : x;
-      r.hi = r.any ? std::max(r.hi, x) : x;
-      r.any = true;
-    }
+    ranges[At(part)] = PartShadeBounds(values, present, first, last);
   });
-  Range all;
-  for (const Range& r : ranges) {
-    if (!r.any) continue;
-    all.lo = all.any ? std::min(all.lo, r.lo) : r.lo;
-    all.hi = all.any ? std::max(all.hi, r.hi) : r.hi;
-    all.any = true;
+  ShadeBounds all;
+  for (const ShadeBounds& r : ranges) {
+    all.lo = r.lo < all.lo ? r.lo : all.lo;
+    all.hi = r.hi > all.hi ? r.hi : all.hi;
   }
-  const Double lo = all.lo, hi = all.hi;
-  shade_ = {true, c, Observations, table_.Version(), lo, hi, all.any};
+  const bool any = all.lo <= all.hi;
+  const Double lo = any ? all.lo : 0, hi = any ? all.hi : 0;
+  shade_ = {true, c, Observations, table_.Version(), lo, hi, any};
+  const Double span = hi - lo;
   ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
     for (Integer i = first; i <= last; ++i) {
-      const Double x = Continuous(c, i);
+      const Double x = values[i];
       Double level = -1;
-      if (Present(c, i) && std::isfinite(x)) level = hi > lo ? (x - lo) / (hi - lo) : 0;
+      if (present(i) != 0 && std::isfinite(x)) level = hi > lo ? (x - lo) / span : 0;
       records[At(i)].Level = level;
     }
   });

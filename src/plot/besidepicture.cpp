@@ -25,10 +25,13 @@ struct Made {
 }  // namespace
 
 PartColours::PartColours(const DataWindow& data) : observations_(std::max<Integer>(data.Observations, 0)) {
-  // An observation outside the slice is drawn lighter.
-  const bool sliced =
-      data.Sliced.size() > 1 && std::find(data.Sliced.begin() + 1, data.Sliced.end(), false) != data.Sliced.end();
-  coloured_ = data.ColourVariable > 0 || sliced;
+  // An observation outside the slice is drawn lighter. Under a colour
+  // variable the colours are taken whatever the slice: the walk over ten
+  // million observations' flags is left for a data set left uncoloured.
+  auto sliced = [&data] {
+    return data.Sliced.size() > 1 && std::find(data.Sliced.begin() + 1, data.Sliced.end(), false) != data.Sliced.end();
+  };
+  coloured_ = data.ColourVariable > 0 || sliced();
   if (coloured_) colours_.reserve(static_cast<std::size_t>(observations_) + 1);
   colours_.emplace_back(0, 0, 0);
 }

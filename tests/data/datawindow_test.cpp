@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -1013,6 +1015,83 @@ TEST(Slices, TheLastSliceGoneLeavesTheLevelsOfEveryObservation) {
 }
 
 // ---- Colours ------------------------------------------------------------------------------
+
+// The shade levels of colouring by continuous variable c as taken one value
+// at a time in row order: the range of the present finite values, each
+// value's place in it, -1 for the others.
+struct ShadeByHand {
+  Double lo = 0, hi = 0;
+  bool any = false;
+  std::vector<Double> levels;
+};
+ShadeByHand ShadeOneByOne(const DataWindow& w, Integer c) {
+  ShadeByHand s;
+  for (Integer i = 1; i <= w.Observations; ++i) {
+    const Double x = w.Value(c, i);
+    if (!w.IsPresent(c, i) || !std::isfinite(x)) continue;
+    s.lo = s.any ? std::min(s.lo, x) : x;
+    s.hi = s.any ? std::max(s.hi, x) : x;
+    s.any = true;
+  }
+  s.levels.assign(1, 0);
+  for (Integer i = 1; i <= w.Observations; ++i) {
+    const Double x = w.Value(c, i);
+    const bool counted = w.IsPresent(c, i) && std::isfinite(x);
+    s.levels.push_back(!counted ? -1 : s.hi > s.lo ? (x - s.lo) / (s.hi - s.lo) : 0);
+  }
+  return s;
+}
+
+// Over rows enough for several parts, on one thread and on five, every level
+// and the range the legend reads are those of taking the values one by one,
+// to the bit (a zero's sign included).
+TEST(Colours, ShadeLevelsAreThoseOfTheValuesTakenOneByOne) {
+  constexpr int kRows = 50001;
+  struct Case {
+    const char* what;
+    std::function<String(int)> cell;
+  };
+  const std::vector<Case> cases = {
+      {"infinities and missing values left out, extremes in the last rows",
+       [](int i) {
+         if (i % 7 == 0) return String("1e999");
+         if (i % 7 == 3) return String("-1e999");
+         if (i % 13 == 0) return String("*");
+         if (i == kRows) return String("-800.5");
+         if (i == kRows - 1) return String("900.25");
+         return Platform::NumberText((i * 37) % 1001 - 500.0);
+       }},
+      {"no finite value", [](int i) { return String(i % 2 ? "1e999" : "*"); }},
+      {"one value, as zero of either sign", [](int i) { return String(i % 3 ? "0" : "-0"); }},
+      {"negative zero the low end", [](int i) { return String(i % 5 == 1 ? "-0" : i % 5 == 2 ? "0" : "7.5"); }},
+      {"zeros of both signs the low end, -0 first", [](int i) { return String(i % 5 == 2 ? "-0" : i % 5 == 0 ? "0" : "7"); }},
+      {"zeros of both signs the high end, +0 first", [](int i) { return String(i % 5 == 2 ? "0" : i % 5 == 0 ? "-0" : "-3"); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<String> cells;
+    for (int i = 1; i <= kRows; ++i) cells.push_back(c.cell(i));
+    for (int threads : {1, 5}) {
+      Workers::SetThreadCount(threads);
+      auto w = Open(Column(cells));
+      ASSERT_EQ(w->Observations, kRows) << c.what;
+      const Integer v = w->ContinuousID("x");
+      ASSERT_GT(v, 0) << c.what;
+      const ShadeByHand expected = ShadeOneByOne(*w, v);
+      w->SetColourVariable(1);
+      Double lo = 0, hi = 0;
+      bool any = false;
+      ASSERT_TRUE(w->ShadeRange(v, lo, hi, any)) << c.what;
+      EXPECT_EQ(any, expected.any) << c.what;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(lo), std::bit_cast<std::uint64_t>(expected.lo)) << c.what;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(hi), std::bit_cast<std::uint64_t>(expected.hi)) << c.what;
+      for (Integer i = 1; i <= kRows; ++i)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(w->ObservationLevel(i)),
+                  std::bit_cast<std::uint64_t>(expected.levels[At(i)]))
+            << c.what << ", " << threads << " threads, row " << i;
+    }
+  }
+  Workers::SetThreadCount(0);
+}
 
 TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {
   auto w = Open("g,v,k\na,10,5\nb,20,5\na,,5\nb,15,5\n");
