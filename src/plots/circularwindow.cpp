@@ -288,12 +288,11 @@ bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, 
           p.FillCircle(at.X[u], at.Y[u], dot.Width / 2);
         }
       } else if (task < parts && p.Vectors) {
+        // Each part is put whole, so that the picture never holds room
+        // left unfilled; a cancel is seen between blocks.
         std::size_t put = offset[static_cast<std::size_t>(task)];
         for (Integer k = from(count, task); k < from(count, task + 1); ++k) {
-          if (k % 0x4000 == 0) {
-            if (cancelled && cancelled->load()) return;
-            Platform::YieldNow();
-          }
+          if (k % 0x4000 == 0) Platform::YieldNow();
           const auto u = static_cast<std::size_t>(k);
           if (dotAt(at, u)) room.Put(put++, at.X[u] + 1, at.Y[u] + 1, at.Colour[u]);
         }
