@@ -181,6 +181,46 @@ std::size_t VectorDrawing::AppendOvals(const EllipseShape& style, const std::vec
   return kept;
 }
 
+VectorDrawing::OvalRoom VectorDrawing::OpenOvals(const EllipseShape& style, std::size_t count, bool eachFill,
+                                                  std::size_t toCome) {
+  OvalRoom room;
+  room.style_ = style;
+  room.count_ = count;
+  if (count == 0) return room;
+  if (unpacked_ || !style.EllipseShape::IsFinite()) {
+    room.asideAt_.resize(2 * count);
+    room.asideFills_.resize(count, PackedColour(style.FillColour));
+    room.at_ = room.asideAt_.data();
+    if (eachFill) room.fills_ = room.asideFills_.data();
+    return room;
+  }
+  Run& run = *RunFor(style);
+  const std::size_t before = run.At.size() / 2;
+  if (run.At.capacity() < 2 * (before + count + toCome)) run.At.reserve(2 * (before + count + toCome));
+  run.At.resize(2 * (before + count));
+  room.at_ = run.At.data() + 2 * before;
+  if (eachFill || !run.Fills.empty() || style.FillColour != run.Style->FillColour) {
+    if (run.Fills.empty() && nextSpareFills_ < spareFills_.size()) run.Fills = std::move(spareFills_[nextSpareFills_++]);
+    if (run.Fills.capacity() < before + count + toCome) run.Fills.reserve(before + count + toCome);
+    run.Fills.resize(before, PackedColour(run.Style->FillColour));
+    run.Fills.resize(before + count, PackedColour(style.FillColour));
+    if (eachFill) room.fills_ = run.Fills.data() + before;
+  }
+  count_ += count;
+  return room;
+}
+
+void VectorDrawing::CloseOvals(OvalRoom& room) {
+  if (room.at_ != room.asideAt_.data() || room.count_ == 0) return;
+  EllipseShape oval = room.style_;
+  for (std::size_t i = 0; i < room.count_; ++i) {
+    oval.X = room.asideAt_[2 * i];
+    oval.Y = room.asideAt_[2 * i + 1];
+    oval.FillColour = UnpackedColour(room.asideFills_[i]);
+    Append(oval);
+  }
+}
+
 const VectorDrawing::Shapes& VectorDrawing::Unpacked() const {
   if (unpacked_) return shapes_;
   shapes_.reserve(count_);

@@ -210,6 +210,40 @@ class VectorDrawing {
 
   void Reserve(std::size_t n) { pieces_.reserve(n); }
 
+  // Ovals recorded a block at a time, each block put in parts that may run
+  // on threads of their own. OpenOvals makes room after the other shapes
+  // for `count` ovals in the style of `style` (the first oval's, its fill
+  // colour included), all in that fill or, with eachFill, each in a fill
+  // colour of its own, and keeps room for `toCome` more in that style in
+  // later blocks, so that the list grows once; each oval is put at its
+  // place in the room (Put, from any thread, each place once); CloseOvals
+  // keeps them. The shapes are those of appending each oval in turn. Every
+  // position put must be finite: the caller leaves out those that are not.
+  class OvalRoom {
+   public:
+    OvalRoom() = default;
+    OvalRoom(OvalRoom&&) = default;
+    OvalRoom& operator=(OvalRoom&&) = default;
+    void Put(std::size_t i, double x, double y, const Rgb& fill) {
+      at_[2 * i] = x;
+      at_[2 * i + 1] = y;
+      if (fills_ != nullptr) fills_[i] = PackedColour(fill);
+    }
+
+   private:
+    friend class VectorDrawing;
+    EllipseShape style_;
+    std::size_t count_ = 0;
+    double* at_ = nullptr;
+    std::uint32_t* fills_ = nullptr;
+    // Where the ovals cannot join a run (the picture read shape by shape,
+    // or a style that is not finite), they are put here first.
+    std::vector<double> asideAt_;
+    std::vector<std::uint32_t> asideFills_;
+  };
+  OvalRoom OpenOvals(const EllipseShape& style, std::size_t count, bool eachFill, std::size_t toCome = 0);
+  void CloseOvals(OvalRoom& room);
+
   // For the renderers: visit(shape) for every shape in drawing order,
   // without unpacking. A packed shape is handed over as one object whose
   // position is set anew for each of them, valid only during the call.

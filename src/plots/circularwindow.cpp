@@ -175,33 +175,60 @@ bool SameButTheJitter(const CircularSettings& a, const CircularSettings& b) {
 
 // The points' dots and marks, as ColourPoint draws them one after the
 // other: their places and colours are worked out a block at a time on
-// every core, and while a block's dots are recorded in order, its marks are
-// recorded and the next block is worked out beside them. The shapes and
-// marks are those of one pass, in its order. False once cancelled.
+// every core, and while a block's dots are recorded, a part on each core,
+// its marks are recorded and the next block is worked out beside them. The
+// shapes and marks are those of one pass, in its order. False once
+// cancelled.
 bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, double radius,
               const std::atomic<bool>* cancelled) {
   const CircularResult& c = points.Result();
   const double q = radius * points.Jitter() / 8;
   const Integer block = std::max<Integer>(1, std::min(c.N, CircularWindow::PlacedAtOnce));
   const Integer parts = Workers::PartsFor(block, CircularWindow::PlacedPerPart);
+  const auto partCount = static_cast<std::size_t>(parts);
   // The data set's colours are read on several threads at once; without a
   // data set SetObservationColour says so, on this thread.
   PlotDataSource* const source = p.DataSet;
+  // A block's places (the dots' own, a pixel on from the marks') and
+  // colours, and for each part the dots it records (those at places that
+  // are numbers), the first one's colour and whether all are in it.
   struct Dots {
     std::vector<double> X, Y;
     std::vector<Platform::Rgb> Colour;
+    std::vector<std::size_t> Kept;
+    std::vector<Platform::Rgb> First;
+    std::vector<char> OneColour;
   };
   Dots dots[2];
   for (Dots& at : dots) {
     at.X.resize(static_cast<std::size_t>(block));
     at.Y.resize(static_cast<std::size_t>(block));
     at.Colour.resize(static_cast<std::size_t>(block));
+    at.Kept.resize(partCount);
+    at.First.resize(partCount);
+    at.OneColour.resize(partCount);
   }
   auto countFrom = [&](Integer first) { return std::clamp<Integer>(c.N - first + 1, 0, block); };
+  auto from = [&](Integer count, Integer part) { return count * part / parts; };
+  auto dotAt = [](const Dots& at, std::size_t u) {
+    return std::isfinite(at.X[u] + 1) && std::isfinite(at.Y[u] + 1);
+  };
+  // What part `part` of a block of count records.
+  auto summarise = [&](Dots& at, Integer count, Integer part) {
+    const auto w = static_cast<std::size_t>(part);
+    at.Kept[w] = 0;
+    at.OneColour[w] = 1;
+    for (Integer k = from(count, part); k < from(count, part + 1); ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!dotAt(at, u)) continue;
+      if (at.Kept[w]++ == 0) at.First[w] = at.Colour[u];
+      if (at.Colour[u] != at.First[w]) at.OneColour[w] = 0;
+    }
+  };
   // Part `part` of the block from point `first` on.
   auto work = [&](Dots& at, Integer first, Integer part) {
-    const Integer count = countFrom(first), until = count * (part + 1) / parts;
-    for (Integer k = count * part / parts; k < until; ++k) {
+    const Integer count = countFrom(first);
+    for (Integer k = from(count, part); k < from(count, part + 1); ++k) {
       const Integer i = first + k;
       const auto u = static_cast<std::size_t>(k);
       const double r = radius + q * (q != 0 ? points.Position(i) : 0);
@@ -210,6 +237,7 @@ bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, 
       at.Y[u] = cy - r * std::cos(a);
       if (source) at.Colour[u] = source->ObservationColour(At(c.Observation, i));
     }
+    if (source) summarise(at, count, part);
   };
   Workers::RunOver(countFrom(1), parts, [&](Integer part) { work(dots[0], 1, part); });
   const std::size_t marks = p.SX.size() + static_cast<std::size_t>(c.N);
@@ -222,41 +250,53 @@ bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, 
   dot.Segments = 0;
   dot.FillOpacity = static_cast<double>(p.Opacity);
   dot.BorderOpacity = 100;
-  std::vector<double> run;
+  std::vector<std::size_t> offset(partCount);
   for (Integer first = 1, b = 0; first <= c.N; first += block, ++b) {
     if (cancelled && cancelled->load()) return false;
     const Integer count = countFrom(first), next = first + block;
-    const Dots& at = dots[b % 2];
+    Dots& at = dots[b % 2];
     if (!source) {
       for (Integer k = 0; k < count; ++k) {
         p.CurrentObservation = At(c.Observation, first + k);
         p.SetObservationColour();
-        dots[b % 2].Colour[static_cast<std::size_t>(k)] = p.CurrentColour;
+        at.Colour[static_cast<std::size_t>(k)] = p.CurrentColour;
       }
+      for (Integer part = 0; part < parts; ++part) summarise(at, count, part);
     }
-    Workers::RunOver(count, parts + 2, [&](Integer task) {
-      if (task == 0) {
-        // Each run of dots of one colour (all of them, uncoloured) is
-        // handed over at once.
-        for (Integer k = 0, end = 0; k < count; k = end) {
-          if (cancelled && cancelled->load()) return;
-          const Platform::Rgb colour = at.Colour[static_cast<std::size_t>(k)];
-          for (end = k + 1; end < count && end - k < 0x4000 && at.Colour[static_cast<std::size_t>(end)] == colour;)
-            ++end;
-          if (p.Bitmap) {
-            p.SetColour(colour);
-            for (Integer j = k; j < end; ++j)
-              p.FillCircle(at.X[static_cast<std::size_t>(j)], at.Y[static_cast<std::size_t>(j)], dot.Width / 2);
-          } else if (p.Vectors) {
-            dot.FillColour = colour;
-            run.clear();
-            for (Integer j = k; j < end; ++j)
-              run.insert(run.end(), {at.X[static_cast<std::size_t>(j)] + 1, at.Y[static_cast<std::size_t>(j)] + 1});
-            p.Vectors->AppendOvals(dot, run);
-          }
-          Platform::YieldNow();
+    // The block's dots take their room at once, each part its own stretch.
+    Platform::VectorDrawing::OvalRoom room;
+    if (p.Vectors && !p.Bitmap) {
+      std::size_t kept = 0;
+      bool oneColour = true, firstSeen = false;
+      for (std::size_t w = 0; w < partCount; ++w) {
+        offset[w] = kept;
+        kept += at.Kept[w];
+        if (at.Kept[w] == 0) continue;
+        oneColour = oneColour && at.OneColour[w] && (!firstSeen || at.First[w] == dot.FillColour);
+        if (!firstSeen) dot.FillColour = at.First[w];
+        firstSeen = true;
+      }
+      room = p.Vectors->OpenOvals(dot, kept, !oneColour, static_cast<std::size_t>(c.N - first + 1 - count));
+    }
+    Workers::RunOver(count, 2 * parts + 1, [&](Integer task) {
+      if (task < parts && p.Bitmap) {
+        if (task != 0) return;
+        for (Integer k = 0; k < count; ++k) {
+          if (k % 0x4000 == 0 && cancelled && cancelled->load()) return;
+          const auto u = static_cast<std::size_t>(k);
+          p.SetColour(at.Colour[u]);
+          p.FillCircle(at.X[u], at.Y[u], dot.Width / 2);
         }
-      } else if (task == 1) {
+      } else if (task < parts && p.Vectors) {
+        // Each part is put whole, so that the picture never holds room
+        // left unfilled; a cancel is seen between blocks.
+        std::size_t put = offset[static_cast<std::size_t>(task)];
+        for (Integer k = from(count, task); k < from(count, task + 1); ++k) {
+          if (k % 0x4000 == 0) Platform::YieldNow();
+          const auto u = static_cast<std::size_t>(k);
+          if (dotAt(at, u)) room.Put(put++, at.X[u] + 1, at.Y[u] + 1, at.Colour[u]);
+        }
+      } else if (task == parts) {
         for (Integer k = 0; k < count; ++k) {
           const auto u = static_cast<std::size_t>(k);
           // A mark at a place that is not a number is not recorded.
@@ -265,10 +305,11 @@ bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, 
           p.SY.push_back(Platform::RoundToInteger(at.Y[u]));
           p.SObs.push_back(At(c.Observation, first + k));
         }
-      } else {
-        work(dots[(b + 1) % 2], next, task - 2);
+      } else if (task > parts) {
+        work(dots[(b + 1) % 2], next, task - parts - 1);
       }
     });
+    if (p.Vectors && !p.Bitmap) p.Vectors->CloseOvals(room);
   }
   // As the last point drawn leaves them.
   p.CurrentObservation = At(c.Observation, c.N);

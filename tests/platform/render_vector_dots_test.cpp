@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -383,6 +386,98 @@ TEST(RenderVectorDots, ShapesAppendedManyAtATimeAreThoseAppendedOneByOne) {
         EXPECT_TRUE(l->X2 == b.As<Platform::SegmentShape>()->X2 && l->Y2 == b.As<Platform::SegmentShape>()->Y2)
             << c.What << ", shape " << i;
       }
+    }
+  }
+}
+
+// The pieces of a picture as the renderers plan on them: a shape of its
+// own, or a run with its count and whether its ovals keep a fill each.
+std::string PiecesOf(const VectorDrawing& d) {
+  std::string pieces;
+  d.ForEachPiece([&](const Platform::ShapeBase&) { pieces += "single "; },
+                 [&](const Platform::ShapeBase&, const std::vector<double>& at, std::size_t stride,
+                     const std::vector<std::uint32_t>& fills) {
+                   pieces += "run of " + std::to_string(at.size() / stride) + (fills.empty() ? " " : " filled ");
+                 });
+  return pieces;
+}
+
+// Ovals put block by block, each block's parts on threads of their own in
+// room made for them at once, are the ovals appended one by one in their
+// fill colours: the same runs (a fill each only where a colour differs from
+// the run's first), the same shapes in the same order, whatever came
+// before them.
+TEST(RenderVectorDots, OvalsPutInPartsAreThoseAppendedOneByOne) {
+  const Rgb black(0, 0, 0), red(200, 0, 0), blue(0, 0, 200);
+  struct Case {
+    const char* What;
+    std::vector<std::vector<Rgb>> Blocks;  // each oval's fill, block by block
+    bool After = false;                    // after an oval of another size
+    bool ReadBefore = false;               // after the picture was read shape by shape
+    double Width = 4;
+  };
+  const Case cases[] = {
+      {"one colour, in two blocks", {{black, black, black, black, black}, {black, black, black}}},
+      {"colour runs across the parts", {{black, black, red, red, red, blue, blue}, {blue, red}}},
+      {"a block all in another colour", {{black, black, black}, {red, red, red, red}, {red}}},
+      {"an empty block among them", {{red, red}, {}, {red, black}}},
+      {"after an oval of another size", {{black, red, red}}, true},
+      {"after the picture was read", {{black, red}, {red, red, black}}, true, true},
+      {"a style that is not finite", {{black, red}}, false, false, std::numeric_limits<double>::quiet_NaN()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    VectorDrawing put(60, 60), single(60, 60);
+    EllipseShape oval;
+    oval.Width = oval.Height = c.Width;
+    oval.FillOpacity = 80;
+    if (c.After) {
+      EllipseShape other = oval;
+      other.Width = 9;
+      put.Append(other);
+      single.Append(other);
+    }
+    if (c.ReadBefore) {
+      (void)put.ShapeAt(0);
+      (void)single.ShapeAt(0);
+    }
+    std::size_t total = 0, done = 0;
+    for (const auto& block : c.Blocks) total += block.size();
+    for (const auto& block : c.Blocks) {
+      const auto position = [&](std::size_t i) { return std::pair(3.25 + double(done + i), 40.5 - double(done + i)); };
+      bool oneColour = true;
+      for (const Rgb& fill : block) oneColour = oneColour && fill == block.front();
+      EllipseShape style = oval;
+      if (!block.empty()) style.FillColour = block.front();
+      VectorDrawing::OvalRoom room = put.OpenOvals(style, block.size(), !oneColour, total - done - block.size());
+      // Three parts, on threads of their own, in no order.
+      std::vector<std::thread> parts;
+      for (std::size_t part = 0; part < 3; ++part) {
+        parts.emplace_back([&, part] {
+          for (std::size_t i = block.size() * part / 3; i < block.size() * (part + 1) / 3; ++i) {
+            const auto [x, y] = position(i);
+            room.Put(i, x, y, block[i]);
+          }
+        });
+      }
+      for (std::thread& t : parts) t.join();
+      put.CloseOvals(room);
+      for (std::size_t i = 0; i < block.size(); ++i) {
+        std::tie(oval.X, oval.Y) = position(i);
+        oval.FillColour = block[i];
+        single.Append(oval);
+      }
+      done += block.size();
+    }
+    EXPECT_EQ(PiecesOf(put), PiecesOf(single));
+    ASSERT_EQ(put.ShapeCount(), single.ShapeCount());
+    for (std::size_t i = 0; i < put.ShapeCount(); ++i) {
+      const auto* a = put.ShapeAt(i).As<EllipseShape>();
+      const auto* b = single.ShapeAt(i).As<EllipseShape>();
+      ASSERT_TRUE(a && b) << "shape " << i;
+      EXPECT_TRUE(a->X == b->X && a->Y == b->Y && a->FillColour == b->FillColour && a->Width == b->Width &&
+                  a->FillOpacity == b->FillOpacity)
+          << "shape " << i;
     }
   }
 }

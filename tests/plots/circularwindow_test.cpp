@@ -852,44 +852,48 @@ TEST_F(CircularPartsTest, ThePictureMadeInPartsIsTheOneMadeInOnePass) {
   data->RemoveSlice(1);
 }
 
-// Every dot, drawn in parts, is the shape ColourPoint records at its point
-// in its observation's colour: in place, size, fill, opacity and rim.
+// Every dot, drawn in parts, coloured or not, is the shape ColourPoint
+// records at its point in its observation's colour: in place, size, fill,
+// opacity and rim.
 TEST_F(CircularPartsTest, EachDotIsTheOneColourPointRecordsAtItsPoint) {
   InParts(true);
   CircularWindow::PlacedAtOnce = 2;
   CircularWindow::PlacedPerPart = 1;
   Open("X,G\n1,a\n5,b\n9,a\n13,c\n17,b\n");
-  data->SetColourVariable(data->VariableID("G"));
   TestDriver::PressKey(*window, "4");
-  Paint();
-  std::vector<const Platform::EllipseShape*> dots;
-  for (const Platform::EllipseShape* e : Shapes<Platform::EllipseShape>())
-    if (!e->BorderColour) dots.push_back(e);
-  ASSERT_EQ(dots.size(), 5u);
-  FixedPlotTarget target(window->Canvas->Width(), window->Canvas->Height());
-  for (std::size_t i = 0; i < dots.size(); ++i) {
-    SCOPED_TRACE(i + 1);
-    const double a = 2 * kPi * (1 + 4 * static_cast<double>(i)) / 24;
-    std::unique_ptr<PlotClass> one = Plot().DrawingCopy(target, Plot().DataSet);
-    one->Opacity = 80;
-    one->CurrentObservation = static_cast<Integer>(i + 1);
-    one->ColourPoint(Cx() + R() * std::sin(a), Cy() - R() * std::cos(a));
-    const auto& e = dynamic_cast<const Platform::EllipseShape&>(one->Vectors->LastShape());
-    const Platform::EllipseShape& d = *dots[i];
-    EXPECT_EQ(d.X, e.X);
-    EXPECT_EQ(d.Y, e.Y);
-    EXPECT_EQ(d.Width, e.Width);
-    EXPECT_EQ(d.Height, e.Height);
-    EXPECT_EQ(d.Segments, e.Segments);
-    EXPECT_EQ(d.FillColour, e.FillColour);
-    EXPECT_EQ(d.FillOpacity, e.FillOpacity);
-    EXPECT_EQ(d.BorderColour, e.BorderColour);
-    EXPECT_EQ(d.BorderOpacity, e.BorderOpacity);
-    EXPECT_EQ(d.BorderWidth, e.BorderWidth);
-    EXPECT_EQ(d.Rotation, e.Rotation);
-    EXPECT_EQ(d.Scale, e.Scale);
+  for (const char* colour : {"G", ""}) {
+    SCOPED_TRACE(colour);
+    data->SetColourVariable(*colour ? data->VariableID(colour) : 0);
+    Paint();
+    std::vector<const Platform::EllipseShape*> dots;
+    for (const Platform::EllipseShape* e : Shapes<Platform::EllipseShape>())
+      if (!e->BorderColour) dots.push_back(e);
+    ASSERT_EQ(dots.size(), 5u);
+    FixedPlotTarget target(window->Canvas->Width(), window->Canvas->Height());
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      const double a = 2 * kPi * (1 + 4 * static_cast<double>(i)) / 24;
+      std::unique_ptr<PlotClass> one = Plot().DrawingCopy(target, Plot().DataSet);
+      one->Opacity = 80;
+      one->CurrentObservation = static_cast<Integer>(i + 1);
+      one->ColourPoint(Cx() + R() * std::sin(a), Cy() - R() * std::cos(a));
+      const auto& e = dynamic_cast<const Platform::EllipseShape&>(one->Vectors->LastShape());
+      const Platform::EllipseShape& d = *dots[i];
+      EXPECT_EQ(d.X, e.X);
+      EXPECT_EQ(d.Y, e.Y);
+      EXPECT_EQ(d.Width, e.Width);
+      EXPECT_EQ(d.Height, e.Height);
+      EXPECT_EQ(d.Segments, e.Segments);
+      EXPECT_EQ(d.FillColour, e.FillColour);
+      EXPECT_EQ(d.FillOpacity, e.FillOpacity);
+      EXPECT_EQ(d.BorderColour, e.BorderColour);
+      EXPECT_EQ(d.BorderOpacity, e.BorderOpacity);
+      EXPECT_EQ(d.BorderWidth, e.BorderWidth);
+      EXPECT_EQ(d.Rotation, e.Rotation);
+      EXPECT_EQ(d.Scale, e.Scale);
+    }
+    EXPECT_EQ(Plot().CurrentObservation, 5);
   }
-  EXPECT_EQ(Plot().CurrentObservation, 5);
 }
 
 // The jitter's trajectories and steps are taken a part at each turn before
