@@ -22,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -77,9 +78,11 @@ double Since(std::chrono::steady_clock::time_point start) {
 
 // The data window of that many rows, opened once for every window's run;
 // the one of another size open before is closed first.
+Platform::TopWindow* openRows = nullptr;
+int openRowCount = 0;
 Platform::TopWindow* OpenRows(int rows) {
-  static Platform::TopWindow* data = nullptr;
-  static int open = 0;
+  Platform::TopWindow*& data = openRows;
+  int& open = openRowCount;
   if (data && open == rows) return data;
   App();
   if (data) {
@@ -186,17 +189,41 @@ void OpenOnRows(benchmark::State& state, int rows) {
   Platform::TakeRecordedAlerts();
 }
 
+// Closes of windows as a user closes them (File > Close, its Cmd+W, or the
+// close box of a window that has no File > Close), timed: the sums over the
+// runs of answer_ms, until the main thread is free after the close, of
+// longest_ms, the longest single turn of the main thread from the close
+// until no work runs (a window freed in a later turn is counted), and of
+// idle_ms, until then.
+struct TimedCloses {
+  double answer = 0, longest = 0, idle = 0;
+  // The close, timed, of a run whose timing is paused, paused again after it.
+  void Close(benchmark::State& state, Platform::TopWindow& window) {
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!window.IsFront() || !Platform::ChooseMenuItem("FileClose")) window.RequestClose();
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    idle += Since(start);
+    state.PauseTiming();
+  }
+  void Report(benchmark::State& state) const {
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["answer_ms"] = answer / runs;
+    state.counters["longest_ms"] = longest / runs;
+    state.counters["idle_ms"] = idle / runs;
+    Platform::TakeRecordedAlerts();
+  }
+};
+
 // Opens the window of item range(0) on the data set of rows rows, waits
-// until it is shown and no work runs, and closes it as a user does (File >
-// Close, its Cmd+W, or the close box of a window that has no File > Close):
-// answer_ms, until the main thread is free after the close; longest_ms, the
-// longest single turn of the main thread from the close until no work runs
-// (a window freed in a later turn is counted); idle_ms, until then.
+// until it is shown and no work runs, and closes it as a user does
+// (TimedCloses).
 void CloseOnRows(benchmark::State& state, int rows) {
   const Platform::TopWindow* data = OpenRows(rows);
   const char* item = ItemOn(state, data);
   if (!item) return;
-  double answer = 0, longest = 0, idle = 0;
+  TimedCloses closes;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<const Platform::TopWindow*> before;
@@ -215,24 +242,14 @@ void CloseOnRows(benchmark::State& state, int rows) {
       break;
     }
     std::weak_ptr<Platform::TopWindow> gone = opened->weak_from_this();
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    if (!opened->IsFront() || !Platform::ChooseMenuItem("FileClose")) opened->RequestClose();
-    answer += Since(start);
-    longest += LongestTurnUntilDone(start);
-    idle += Since(start);
-    state.PauseTiming();
+    closes.Close(state, *opened);
     if (!gone.expired()) state.SkipWithError("the window did not close");
     CloseOthers(data);
     Platform::Background::WaitForAll();
     Platform::AppShell::ProcessPendingEvents();
     state.ResumeTiming();
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["answer_ms"] = answer / runs;
-  state.counters["longest_ms"] = longest / runs;
-  state.counters["idle_ms"] = idle / runs;
-  Platform::TakeRecordedAlerts();
+  closes.Report(state);
 }
 
 void EveryDataSetItem(benchmark::internal::Benchmark* b) {
@@ -351,5 +368,32 @@ void BM_OpenOnTenMillionRows(benchmark::State& state) { OpenOnRows(state, 100000
 BENCHMARK(BM_OpenOnTenMillionRows)->Apply(EveryDataSetItem)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_CloseOnTenMillionRows(benchmark::State& state) { CloseOnRows(state, 10000000); }
 BENCHMARK(BM_CloseOnTenMillionRows)->Apply(EveryDataSetItem)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The data window of range(0) rows with a window of every Visualise item
+// open on it, each shown and settled, closed as a user closes it
+// (TimedCloses). Last, since it closes the data set the others share.
+void BM_CloseTheDataSetWithItsPlots(benchmark::State& state) {
+  TimedCloses closes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+    if (!data) {
+      state.SkipWithError("the data set did not open");
+      break;
+    }
+    for (const char* item : DataSetItems())
+      if (std::string_view(item).starts_with("Visualise") && Platform::ChooseMenuItem(item))
+        LongestTurnUntilDone(std::chrono::steady_clock::now());
+    state.counters["windows"] = static_cast<double>(Platform::Windows::Count() - 1);
+    data->BringToFront();
+    Platform::AppShell::ProcessPendingEvents();
+    closes.Close(state, *data);
+    if (Platform::Windows::Count() != 0) state.SkipWithError("a window did not close");
+    openRows = nullptr;
+    state.ResumeTiming();
+  }
+  closes.Report(state);
+}
+BENCHMARK(BM_CloseTheDataSetWithItsPlots)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
