@@ -8,7 +8,8 @@
 // longest single turn of the main thread from the menu choice until the
 // window is shown (a window that answers at once but then holds the main
 // thread in a later turn is not live); shown_ms, until any work beside it
-// has ended and its result is shown.
+// has ended and its result is shown. The close census (BM_CloseOn...)
+// closes each of them again, shown and settled, as a user closes it.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -75,9 +78,11 @@ double Since(std::chrono::steady_clock::time_point start) {
 
 // The data window of that many rows, opened once for every window's run;
 // the one of another size open before is closed first.
+Platform::TopWindow* openRows = nullptr;
+int openRowCount = 0;
 Platform::TopWindow* OpenRows(int rows) {
-  static Platform::TopWindow* data = nullptr;
-  static int open = 0;
+  Platform::TopWindow*& data = openRows;
+  int& open = openRowCount;
   if (data && open == rows) return data;
   App();
   if (data) {
@@ -118,15 +123,35 @@ bool AtWork() {
   return false;
 }
 
-// Opens the window of item range(0) on the data set of rows rows.
-void OpenOnRows(benchmark::State& state, int rows) {
-  const Platform::TopWindow* data = OpenRows(rows);
+// Waits, turning the event loop, until no work runs; gives the longest turn.
+double LongestTurnUntilDone(std::chrono::steady_clock::time_point start) {
+  double turns = Since(start);
+  do {
+    const auto turn = std::chrono::steady_clock::now();
+    Platform::AppShell::ProcessPendingEvents();
+    turns = std::max(turns, Since(turn));
+    if (AtWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (AtWork() && Since(start) < 600000);
+  return turns;
+}
+
+// The menu item of range(0), named in the label; null (the run skipped)
+// when the data set did not open.
+const char* ItemOn(benchmark::State& state, const Platform::TopWindow* data) {
   if (!data) {
     state.SkipWithError("the data set did not open");
-    return;
+    return nullptr;
   }
   const char* item = DataSetItems()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(item);
+  return item;
+}
+
+// Opens the window of item range(0) on the data set of rows rows.
+void OpenOnRows(benchmark::State& state, int rows) {
+  const Platform::TopWindow* data = OpenRows(rows);
+  const char* item = ItemOn(state, data);
+  if (!item) return;
   double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
     const Integer before = Platform::Windows::Count();
@@ -164,12 +189,77 @@ void OpenOnRows(benchmark::State& state, int rows) {
   Platform::TakeRecordedAlerts();
 }
 
+// Closes of windows as a user closes them (File > Close, its Cmd+W, or the
+// close box of a window that has no File > Close), timed: the sums over the
+// runs of answer_ms, until the main thread is free after the close, of
+// longest_ms, the longest single turn of the main thread from the close
+// until no work runs (a window freed in a later turn is counted), and of
+// idle_ms, until then.
+struct TimedCloses {
+  double answer = 0, longest = 0, idle = 0;
+  // The close, timed, of a run whose timing is paused, paused again after it.
+  void Close(benchmark::State& state, Platform::TopWindow& window) {
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!window.IsFront() || !Platform::ChooseMenuItem("FileClose")) window.RequestClose();
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    idle += Since(start);
+    state.PauseTiming();
+  }
+  void Report(benchmark::State& state) const {
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["answer_ms"] = answer / runs;
+    state.counters["longest_ms"] = longest / runs;
+    state.counters["idle_ms"] = idle / runs;
+    Platform::TakeRecordedAlerts();
+  }
+};
+
+// Opens the window of item range(0) on the data set of rows rows, waits
+// until it is shown and no work runs, and closes it as a user does
+// (TimedCloses).
+void CloseOnRows(benchmark::State& state, int rows) {
+  const Platform::TopWindow* data = OpenRows(rows);
+  const char* item = ItemOn(state, data);
+  if (!item) return;
+  TimedCloses closes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<const Platform::TopWindow*> before;
+    for (Integer k = 0; k < Platform::Windows::Count(); ++k) before.push_back(Platform::Windows::At(k));
+    if (!Platform::ChooseMenuItem(item)) {
+      state.SkipWithError("the window did not open");
+      break;
+    }
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    Platform::TopWindow* opened = nullptr;
+    for (Integer k = 0; k < Platform::Windows::Count() && !opened; ++k)
+      if (std::find(before.begin(), before.end(), Platform::Windows::At(k)) == before.end())
+        opened = Platform::Windows::At(k);
+    if (!opened) {
+      state.SkipWithError("the window did not open");
+      break;
+    }
+    std::weak_ptr<Platform::TopWindow> gone = opened->weak_from_this();
+    closes.Close(state, *opened);
+    if (!gone.expired()) state.SkipWithError("the window did not close");
+    CloseOthers(data);
+    Platform::Background::WaitForAll();
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+  }
+  closes.Report(state);
+}
+
 void EveryDataSetItem(benchmark::internal::Benchmark* b) {
   for (std::size_t k = 0; k < DataSetItems().size(); ++k) b->Arg(static_cast<int64_t>(k));
 }
 
 void BM_OpenOnAMillionRows(benchmark::State& state) { OpenOnRows(state, 1000000); }
 BENCHMARK(BM_OpenOnAMillionRows)->Apply(EveryDataSetItem)->Iterations(2)->Unit(benchmark::kMillisecond);
+void BM_CloseOnAMillionRows(benchmark::State& state) { CloseOnRows(state, 1000000); }
+BENCHMARK(BM_CloseOnAMillionRows)->Apply(EveryDataSetItem)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The Two-Sample Plots result of the first variable between the levels of
 // the first grouping variable, as the window opens on them.
@@ -229,18 +319,6 @@ void BM_PrincipalComponentsWindowTicksSixOnAMillionRows(benchmark::State& state)
 }
 BENCHMARK(BM_PrincipalComponentsWindowTicksSixOnAMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Waits, turning the event loop, until no work runs; gives the longest turn.
-double LongestTurnUntilDone(std::chrono::steady_clock::time_point start) {
-  double turns = Since(start);
-  do {
-    const auto turn = std::chrono::steady_clock::now();
-    Platform::AppShell::ProcessPendingEvents();
-    turns = std::max(turns, Since(turn));
-    if (AtWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  } while (AtWork() && Since(start) < 600000);
-  return turns;
-}
-
 // The Large Numbers window, open on the first variable, switched to the
 // grouping text "group" or "site" (range(1) 0 or 1) as a user picks it:
 // answer_ms, longest_ms and shown_ms as above, from the pick.
@@ -288,5 +366,34 @@ BENCHMARK(BM_LargeNumbersOnAGroupingText)
 // set is not opened again after it.
 void BM_OpenOnTenMillionRows(benchmark::State& state) { OpenOnRows(state, 10000000); }
 BENCHMARK(BM_OpenOnTenMillionRows)->Apply(EveryDataSetItem)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_CloseOnTenMillionRows(benchmark::State& state) { CloseOnRows(state, 10000000); }
+BENCHMARK(BM_CloseOnTenMillionRows)->Apply(EveryDataSetItem)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The data window of range(0) rows with a window of every Visualise item
+// open on it, each shown and settled, closed as a user closes it
+// (TimedCloses). Last, since it closes the data set the others share.
+void BM_CloseTheDataSetWithItsPlots(benchmark::State& state) {
+  TimedCloses closes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+    if (!data) {
+      state.SkipWithError("the data set did not open");
+      break;
+    }
+    for (const char* item : DataSetItems())
+      if (std::string_view(item).starts_with("Visualise") && Platform::ChooseMenuItem(item))
+        LongestTurnUntilDone(std::chrono::steady_clock::now());
+    state.counters["windows"] = static_cast<double>(Platform::Windows::Count() - 1);
+    data->BringToFront();
+    Platform::AppShell::ProcessPendingEvents();
+    closes.Close(state, *data);
+    if (Platform::Windows::Count() != 0) state.SkipWithError("a window did not close");
+    openRows = nullptr;
+    state.ResumeTiming();
+  }
+  closes.Report(state);
+}
+BENCHMARK(BM_CloseTheDataSetWithItsPlots)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,4 +35,5 @@ void DataSetWindow::OnActivated() {
 void DataSetWindow::OnClosing() {
   if (DataSet) OnLeaving();
   LeaveDataSet();
+  LetGoOfResults();
 }

@@ -14,7 +14,8 @@
 //    since the window last looked (its update flag), RefillMenus and then
 //    UpdateWindow (recompute or redraw). A window whose table follows its
 //    choices alone sets RecomputeAtActivation to recompute every time.
-//  - Closing leaves the data set's registry, once.
+//  - Closing leaves the data set's registry, once, and gives up the
+//    window's large results beside (LetGoOfResults).
 //
 // The application opens a window from its menu table row (see
 // OpenDataSetWindow) on the front data window and registers it there.
@@ -48,6 +49,11 @@ class DataSetWindow : public Platform::TopWindow, public ChildWindow {
   // Closing, while the window is still registered: what it must undo in its
   // data set first (a slice window drops its condition).
   virtual void OnLeaving() {}
+  // Closing, once the window has left its data set: what it holds that is
+  // large (results, marks) is handed to BesideWork::LetGo, so that the
+  // window's end, a turn later, frees little on the main thread. A window
+  // that overrides it calls its base's.
+  virtual void LetGoOfResults() {}
 
   void BindMenus() final;
   void OnUpdateMenus(Platform::MenuModel& menus) override;

@@ -1,7 +1,9 @@
 #include "plot/plotwindow.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "data/besidework.h"
 #include "platform/alerts.h"
 #include "platform/checked.h"
 #include "plot/graphs.h"
@@ -91,4 +93,26 @@ void PlotWindow::SelectNear(double x, double y, Integer tolerance) {
   if (!Plot) return;
   Plot->SelectObservations(source_.get(), Platform::RoundToInteger(x), Platform::RoundToInteger(y),
                            tolerance);
+}
+
+void PlotWindow::LetGoOfResults() {
+  DataSetWindow::LetGoOfResults();
+  // The window's plot is mostly one of its canvases', shared.
+  std::vector<std::pair<PlotClass*, const PlotTarget*>> plots;
+  for (const auto& control : Controls())
+    if (auto* canvas = dynamic_cast<PlotCanvas*>(control.get()); canvas && canvas->Plot)
+      plots.emplace_back(canvas->Plot.get(), &canvas->Target());
+  if (Plot && Plot->TargetCanvas &&
+      std::none_of(plots.begin(), plots.end(), [this](const auto& p) { return p.first == Plot.get(); }))
+    plots.emplace_back(Plot.get(), Plot->TargetCanvas);
+  for (const auto& [plot, target] : plots) {
+    if (!plot->Vectors) continue;
+    // The plot takes an empty drawing of its size; the marks of ten million
+    // observations take the main thread tens of milliseconds to hand back.
+    std::unique_ptr<PlotClass> gone = plot->DrawingCopy(*target, nullptr);
+    plot->TakeDrawing(*gone);
+    const auto elements = std::max(static_cast<Integer>(gone->SObs.capacity()),
+                                   static_cast<Integer>(gone->Vectors ? gone->Vectors->ShapeCount() : 0));
+    BesideWork::LetGo(std::move(gone), elements);
+  }
 }

@@ -85,6 +85,9 @@ class PlotWindow : public DataSetWindow {
   // flag of this window is set); a paint then takes the flag for the notice
   // and computes before it draws.
   bool EditPending() const;
+  // The drawings of the window's canvases, their marks and shapes, go
+  // beside; the canvases keep empty ones.
+  void LetGoOfResults() override;
 
  private:
   std::unique_ptr<DataSource> source_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "numerics/distributions.h"
 #include "numerics/regression.h"
@@ -171,6 +172,11 @@ void ScatterWindow::EditSwapAxes() {
   Integer x = XVariableMenu->SelectedIndex();
   XVariableMenu->SetSelectedIndex(YVariableMenu->SelectedIndex());
   YVariableMenu->SetSelectedIndex(x);
+}
+
+void ScatterWindow::LetGoOfResults() {
+  PlotWindow::LetGoOfResults();
+  BesideWork::LetGo(std::exchange(Computed, std::make_shared<ScatterResult>()), DataSet ? DataSet->Observations : 0);
 }
 
 void ScatterWindow::OnOpened() {

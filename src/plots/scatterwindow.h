@@ -125,6 +125,8 @@ class ScatterWindow : public PlotWindow {
     work_.Stop();
     picture_.Stop();
   }
+  // The scatter tab's pairs go beside with the plots' drawings.
+  void LetGoOfResults() override;
 
  private:
   // The numbers of one tab, as the work beside gives them, with the

@@ -141,6 +141,11 @@ void Plot3DWindow::MakeControls() {
   }
 }
 
+void Plot3DWindow::LetGoOfResults() {
+  PlotWindow::LetGoOfResults();
+  BesideWork::LetGo(std::exchange(result_, std::make_shared<TrivariateResult>()), DataSet ? DataSet->Observations : 0);
+}
+
 void Plot3DWindow::OnOpened() {
   if (!MakePlot(*Plot3DCanvas, "Insufficient memory for 3D plot.")) {
     Close();

@@ -106,6 +106,8 @@ class Plot3DWindow : public PlotWindow {
     work_.Stop();
     picture_.Stop();
   }
+  // The points go beside with the plots' drawings.
+  void LetGoOfResults() override;
 
  private:
   // The result of the current menus: the points read again only when the

@@ -260,13 +260,20 @@ void QQWindow::Recompute() {
   // the event loop, from the next one on, once for the changes made till
   // then, and worked on beside.
   // Till the result comes the tabs show no plot, rather than one of other
-  // choices. The last result is given up beside: its tens of millions of
-  // values took the main thread longer to hand back than the whole turn
-  // may take.
-  const auto values = static_cast<Integer>(Result.Values->All.size());
-  BesideWork::LetGo(std::exchange(Result, TwoSampleResult()), values);
+  // choices. The last result is given up beside.
+  LetGoOfResult();
   ShowTexts();
   work_.Start(std::make_shared<TwoSamplePlots::ComputeInput>(*DataSet, shown_, Smirnov), false);
+}
+
+void QQWindow::LetGoOfResult() {
+  const auto values = static_cast<Integer>(Result.Values ? Result.Values->All.size() : 0);
+  BesideWork::LetGo(std::exchange(Result, TwoSampleResult()), values);
+}
+
+void QQWindow::LetGoOfResults() {
+  PlotWindow::LetGoOfResults();
+  LetGoOfResult();
 }
 
 void QQWindow::ShowResult(TwoSampleResult& result) {

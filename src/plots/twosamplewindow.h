@@ -126,12 +126,17 @@ class QQWindow : public PlotWindow {
     quennet_.Stop();
     draw_.Stop();
   }
+  void LetGoOfResults() override;
 
  private:
   // The tab in front.
   TwoSampleTab ShownTab() const;
   // Computes the result of the controls and shows its texts.
   void Recompute();
+  // The result shown goes beside (BesideWork::LetGo), an empty one in its
+  // place: its tens of millions of values took the main thread longer to
+  // hand back than the whole turn may take.
+  void LetGoOfResult();
   // The result of a computation, shown.
   void ShowResult(TwoSampleResult& result);
   // Waits for the result and the picture under way and shows them.

@@ -510,6 +510,12 @@ void PolygonWindow::HandOverDots() {
   BesideWork::LetGo(std::move(lent_), DataSet ? DataSet->Observations : 0);
 }
 
+void PolygonWindow::LetGoOfResults() {
+  PlotWindow::LetGoOfResults();
+  HandOverDots();
+  BesideWork::LetGo(std::exchange(Computed, UnivariateResult()), DataSet ? DataSet->Observations : 0);
+}
+
 void PolygonWindow::RecomputeTab(PlotCanvas& canvas, bool beside) {
   // A computation under way follows the drag when it comes (TakeBeside).
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel || work_.Running()) return;

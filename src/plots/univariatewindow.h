@@ -161,6 +161,8 @@ class PolygonWindow : public PlotWindow {
     StopTab();
     StopDrawing();
   }
+  // The values and dots shown go beside with the plots' drawings.
+  void LetGoOfResults() override;
 
  private:
   // Waits for the computation under way and draws it.

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "app/parvex.h"
+#include "data/besidework.h"
 #include "data/datatablewindow.h"
 #include "platform/app.h"
 #include "support/driver.h"
@@ -77,6 +81,38 @@ TEST(QuitTest, QuitAfterFileOpenEndsTheProcessCleanly) {
   String program = "parvex", file = path;
   char* argv[] = {program.data(), file.data(), nullptr};
   std::exit(RunParvex(2, argv));
+}
+
+// In a child process of its own: launched on a file, a plot window opened
+// on it, and File > Quit with the window open, what its close gives up
+// beside held at its start till the run's end stops it. Exit code 3: the
+// quit left the event loop with no letting go held; 6: the hold outlived a
+// minute (the end of the run waited for it).
+[[noreturn]] void QuitWithALettingGoHeld(const String& path) {
+  static std::atomic<bool> holding{false};
+  BesideWork::LetGoFrom = 1;
+  BesideWork::AtLetGoStart = [](const std::atomic<bool>& cancelled) {
+    holding = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!cancelled.load()) {
+      if (std::chrono::steady_clock::now() > until) std::_Exit(6);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  Platform::AppShell::PostTask([] {
+    TestDriver::ChooseMenuItem("VisualiseScatterplot");
+    TestDriver::ChooseMenuItem("FileQuit");
+  });
+  const int code = App().RunEventLoop({path});
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!holding.load() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::exit(holding.load() && Platform::Windows::Count() == 0 ? code : 3);
+}
+
+TEST(QuitTest, QuitWithALettingGoHeldEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(QuitWithALettingGoHeld(WriteSmallFile()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(QuitTest, LaunchedOnAFileItOpensItAlone) {

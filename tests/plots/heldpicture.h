@@ -19,6 +19,42 @@ struct HeldLetGo : AnalysisTest::HeldWork {
   ~HeldLetGo() { BesideWork::LetGoFrom = BesideWork::kLetGoFrom; }
 };
 
+// The window's canvases that hold a drawing: what its close gives up beside
+// besides its results.
+inline int DrawingsOf(const Platform::TopWindow& window) {
+  int drawings = 0;
+  for (const auto& control : window.Controls())
+    if (const auto* canvas = dynamic_cast<const PlotCanvas*>(control.get()); canvas && canvas->Plot)
+      drawings += canvas->Plot->Vectors ? 1 : 0;
+  return drawings;
+}
+
+// Closes the window as a user does (File > Close), what it gives up beside
+// held: the window is gone by the end of the turn that follows, while its
+// canvases' drawings and at least one result more are held; `result`, when
+// alive, is held till the hold ends and then freed.
+template <typename Window>
+void ExpectClosingGivesUpBeside(Window*& window, const std::weak_ptr<const void>& result = {}) {
+  const bool watched = !result.expired();
+  const int drawings = DrawingsOf(*window);
+  HeldLetGo letGo;
+  const std::weak_ptr<Platform::TopWindow> open = window->weak_from_this();
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  window = nullptr;
+  TestDriver::Settle();
+  EXPECT_TRUE(open.expired());
+  EXPECT_GE(drawings, 1);
+  EXPECT_TRUE(letGo.Started(drawings + 1));
+  if (watched) {
+    EXPECT_FALSE(result.expired());
+  }
+  letGo.released = true;
+  Platform::Background::WaitForAll();
+  if (watched) {
+    EXPECT_TRUE(result.expired());
+  }
+}
+
 // Till the window's work and its picture are in.
 template <typename Window>
 void Settled(Window& w) {

@@ -1330,6 +1330,17 @@ TEST_F(ScatterPictureTest, TheMarksANewPictureReplacesAreGivenUpBeside) {
   EXPECT_EQ(beside, Direct());
 }
 
+// Closing the window gives up its pictures' marks and shapes and its pairs
+// beside: the window is gone at once while they are held.
+TEST_F(ScatterPictureTest, AClosedWindowsMarksAndPairsAreGivenUpBeside) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  HeldPicture::Settled(*window);
+  ASSERT_GT(Plot().SObs.size(), 2000u);
+  HeldPicture::ExpectClosingGivesUpBeside(window, window->Computed);
+}
+
 TEST_F(ScatterPictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
   HeldWork drawing(BesidePicture::AtDrawingStart);
   OpenAndHoldTheNextPicture(drawing);

@@ -672,6 +672,19 @@ TEST_F(TrivariateLargeTest, LargePointsAreWorkedOutBesideWhileTheWindowAnswersAn
   EXPECT_FALSE(MeshSegments().empty());
 }
 
+// Closing the window gives up its points beside with its pictures' marks:
+// the window is gone at once while they are held.
+TEST_F(TrivariateLargeTest, AClosedWindowsPointsAreGivenUpBeside) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  HeldPicture::Settled(*window);
+  PaintScatter();
+  HeldPicture::Settled(*window);
+  ASSERT_GT(Plot().SObs.size(), 2000u);
+  HeldPicture::ExpectClosingGivesUpBeside(window);
+}
+
 // Each step from the one before: a new transform or variable reads the
 // points again, a new fit refits the points kept, a new shape draws what is
 // there.

@@ -972,6 +972,18 @@ TEST_F(TwoSampleLargeTest, TheResultANewChoiceReplacesIsGivenUpBeside) {
   ExpectTheDirectResult();
 }
 
+// Closing the window gives up its large result beside: the window is gone
+// at once while the result's values are held, and then they are freed.
+TEST_F(TwoSampleLargeTest, AClosedWindowsResultIsGivenUpBeside) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Settled();
+  const std::weak_ptr<const TwoSampleResult::Sample> shown = window->Result.Values;
+  ASSERT_GT(window->Result.Values->All.size(), 1000u);
+  HeldPicture::ExpectClosingGivesUpBeside(window, shown);
+}
+
 TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfItsResult) {
   HeldWork held;
   OpenLarge();

@@ -1286,6 +1286,19 @@ TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
             }));
 }
 
+// Closing the window gives up its values and their colours beside: the
+// window is gone at once while they are held, and then they are freed.
+TEST_F(UnivariatePictureTest, AClosedWindowsValuesAreLetGoOfBeside) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Histogram"));
+  HeldPicture::Settled(*window);
+  const std::weak_ptr<const UnivariateValueColours> colours = window->Computed.Colours;
+  ASSERT_FALSE(colours.expired());
+  HeldPicture::ExpectClosingGivesUpBeside(window, colours);
+}
+
 // A drag of λ while the Tukey view's picture is drawn gives the picture of
 // the new λ, the samples the held one reads kept for it.
 TEST_F(UnivariatePictureTest, ALambdaDragDuringTheQuantileDrawingGivesItsPicture) {
