@@ -1149,6 +1149,8 @@ TEST_F(UnivariatePictureTest, TheWindowAnswersWhileALargeBoxPictureIsDrawn) {
   EXPECT_LT(Main().Vectors->ShapeCount(), 5u);
   TestDriver::PressKey(*window, "4");
   EXPECT_TRUE(drawing.Started(before + 2));
+  // The first drawing counts its stop when its thread sees it.
+  EXPECT_TRUE(drawing.Cancelled(HeldPicture::gCancelledBeforeTheHold + 1));
   EXPECT_EQ(drawing.cancelled.load() - HeldPicture::gCancelledBeforeTheHold, 1);
   HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
 }
