@@ -673,6 +673,17 @@ class CircularPictureTest : public CircularTest {
     HeldPicture::OpenAndHoldTheNextPicture(drawing, [this] { OpenLarge(); }, window);
   }
   String Seen() { return HeldPicture::Seen(*window->Canvas, Plot()); }
+  // A case of the tables below: the slice put on when the case first asks
+  // for it (and kept for the cases after), the colouring and the display.
+  void Choose(const char* show, const char* colour, bool inSlice, AnalysisTest::TickSlice& slice, bool& sliced) {
+    if (inSlice && !sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+      sliced = true;
+    }
+    data->SetColourVariable(*colour ? data->VariableID(colour) : 0);
+    Show(show);
+  }
   String Direct() { return HeldPicture::SeenDirectly(*window, *window->Canvas); }
   // The window open on the large data set with its rose in; the works
   // after it are held.
@@ -746,13 +757,7 @@ TEST_F(CircularPictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
                {"Direction", "z", true},  {"Histogram", "g", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(String(c.Show) + " " + c.Colour + (c.Sliced ? " sliced" : ""));
-    if (c.Sliced && !sliced) {
-      data->AddSlice(&slice);
-      data->UpdateSliced();
-      sliced = true;
-    }
-    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
-    Show(c.Show);
+    Choose(c.Show, c.Colour, c.Sliced, slice, sliced);
     window->UpdateWindow();
     EXPECT_TRUE(window->Drawing());
     Settled();
@@ -832,13 +837,7 @@ TEST_F(CircularPartsTest, ThePictureMadeInPartsIsTheOneMadeInOnePass) {
                {"Histogram", "z", 0.3, false}, {"None", "z", 0, true},         {"Histogram", "g", 0.6, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(String(c.Show) + " " + c.Colour + " " + std::to_string(c.Jitter) + (c.Sliced ? " sliced" : ""));
-    if (c.Sliced && !sliced) {
-      data->AddSlice(&slice);
-      data->UpdateSliced();
-      sliced = true;
-    }
-    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
-    Show(c.Show);
+    Choose(c.Show, c.Colour, c.Sliced, slice, sliced);
     window->Drag.YSlider = c.Jitter;
     window->UpdateWindow();
     Settled();
