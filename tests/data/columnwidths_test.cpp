@@ -234,4 +234,25 @@ TEST_F(FittedColumnWidthsTest, TheLaterColumnsOfAWideTableEndAsWideAsFittedAtOnc
   }
 }
 
+// A long table is fitted whole as it opens: a column past those fitted at
+// once, whose widest cell is its last, is as wide at once as fitted with the
+// rest, so that no scroll to it waits for a pass over its rows.
+TEST_F(FittedColumnWidthsTest, ALongTablesLaterColumnsAreFittedAsItOpens) {
+  const Integer columns = 257, rows = 10001;
+  std::vector<String> headings;
+  for (Integer c = 0; c < columns; ++c) headings.push_back("v" + std::to_string(c));
+  CellTable t;
+  t.BeginBuild(headings, 0);
+  for (Integer r = 0; r < rows; ++r) {
+    t.BeginRow();
+    for (Integer c = 0; c < columns; ++c) t.AddField(c == columns - 1 && r == rows - 1 ? "WWWWWWWWWWWWWWWWWWWW" : "1");
+    t.EndRow();
+  }
+  t.EndBuild();
+  FitColumnWidthsAsShown(t);
+  const double far = WidthsOf(t.WidthsSoFar())[static_cast<std::size_t>(columns - 1)];
+  EXPECT_GT(far, 80.0);
+  EXPECT_EQ(far, WidthsOf(FittedColumnWidths(t))[static_cast<std::size_t>(columns - 1)]);
+}
+
 }  // namespace
