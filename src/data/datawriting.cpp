@@ -407,7 +407,10 @@ Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
     AppendLine(
         out, text, start, end, line, columns, fields.Separator(), fields.LineEnd(),
         [&](String& o, Integer c) { fields.Cell(o, table.CellView(r, c)); },
-        [&](Integer c) { return !table.CellView(r, c).empty(); });
+        // A row as wide as the heading line stays so when columns are added
+        // (read back, a short row is noted); one the file held short stays
+        // short unless a cell beyond it holds something.
+        [&](Integer c) { return static_cast<Integer>(line.size()) >= width || !table.CellView(r, c).empty(); });
     if (!to.Go()) return Kept::Stopped;
   }
   // Blank lines after the last row stay at the end, and a text whose last

@@ -1055,12 +1055,12 @@ TEST(DataFileKept, RowsMovedAndAddedKeepTheirBytes) {
   t.SetCell(3, 2, "new row");
   String message;
   ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << message;
-  EXPECT_EQ(ReadBytes(path), "x y z\n1 a\n2   b\n3  \"c\"\n4 \"\" \"new row\"");
+  EXPECT_EQ(ReadBytes(path), "x y z\n1 a \"\"\n2   b \"\"\n3  \"c\" \"\"\n4 \"\" \"new row\"");
   t.TakeShownRowsAsFileRows();
   t.ReorderRows({3, 0, 1, 2});
   t.SetCell(2, 1, "B");
   ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << message;
-  EXPECT_EQ(ReadBytes(path), "x y z\n4 \"\" \"new row\"\n1 a\n2   B\n3  \"c\"");
+  EXPECT_EQ(ReadBytes(path), "x y z\n4 \"\" \"new row\"\n1 a \"\"\n2   B \"\"\n3  \"c\" \"\"");
   std::filesystem::remove(path);
 }
 
@@ -1081,6 +1081,36 @@ TEST(DataFileKept, ManyRowsMovedEachComeFromTheirOwnLine) {
               t.SetCell(149, 1, "x");
             }),
             expected);
+}
+
+// A column added to a file and saved over it: every row that was as wide
+// as the heading line gets the new field, empty or not, so the file reads
+// back without a note of short rows; a row the file already held short
+// stays as it was.
+TEST(DataFileKept, AColumnAddedGivesEveryFullRowItsField) {
+  const struct {
+    const char* what;
+    String file;
+    String saved;
+    bool shortRow = false;  // the file held one row short
+  } cases[] = {
+      {"commas, CR LF, a byte-order mark and quotes",
+       "\xEF\xBB\xBFw,\"a, b\"\r\n1,\"x\ny\"\r\n,2\r\n3\r\n",
+       "\xEF\xBB\xBFw,\"a, b\",\"log w\"\r\n1,\"x\ny\",0\r\n,2,\r\n3\r\n", true},
+      {"tabs", "w\tn\n1\t2\n\t3\n", "w\tn\t\"log w\"\n1\t2\t0\n\t3\t\n"},
+      {"semicolons", "w;n\n1,5;2\n;3\n", "w;n;\"log w\"\n1,5;2;0\n;3;\n"},
+      {"spaces", "w n\n1 2\n* 3\n", "w n \"log w\"\n1 2 0\n* 3 \"\"\n"},
+  };
+  for (const auto& c : cases) {
+    const String saved = SaveOverItself(c.file, [](CellTable& t) {
+      t.SetColumnCount(t.ColumnCount() + 1);
+      t.SetHeading(t.ColumnCount() - 1, "log w");
+      t.SetCell(0, t.ColumnCount() - 1, "0");
+    });
+    EXPECT_EQ(saved, c.saved) << c.what;
+    const ReadResult back = ReadDataText(saved);
+    EXPECT_EQ(back.Message.starts_with("1 row has fewer fields"), c.shortRow) << c.what << ": " << back.Message;
+  }
 }
 
 // A file of many columns and a few rows, its fields of every kind (numbers,
