@@ -57,6 +57,9 @@ void ContinuousWindow::MakeControls() {
   NullField = Built<EntryField>(*this, "NullField");
   TimeText = Built<TextLabel>(*this, "TimeText");
 
+  // A line names the variable twice ("Test X = 0 against X <> 0"): with a
+  // long name it breaks between words rather than running off the label.
+  for (TextLabel* result : {SignText, ResultsText, SRText, FisherText}) result->SetWrapping(true);
   VariableMenu->OnChange = [this] { VariableMenu_Change(); };
   AlternativeMenu->OnChange = [this] { AlternativeMenu_Change(); };
   NullField->OnTextChange = [this] { NullField_TextChange(); };

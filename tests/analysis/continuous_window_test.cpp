@@ -13,6 +13,7 @@
 #include "analysis/onevariable.h"
 #include "analysis/residualswindow.h"
 #include "analysis_support.h"
+#include "platform/reach.h"
 #include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -361,6 +362,26 @@ TEST_F(ContinuousWindowTest, ClosingTheWindowStopsTheWorkOfItsRun) {
   HeldWork held;
   Open(*data);
   AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+
+// A variable named with its unit, long as users name them: every tab's
+// text shows whole at the window's first size, the lines that name the
+// variable twice broken between words.
+TEST_F(ContinuousWindowTest, ALongVariableNameShowsWholeOnEveryTab) {
+  auto data = OpenData(
+      "Mean arterial pressure measured at rest after five minutes seated quietly (mmHg),Arm\n"
+      "88.1,a\n91.4,b\n79.9,a\n95.2,b\n85,a\n");
+  ContinuousWindow& w = Open(*data);
+  TestDriver::TypeInto(w, "NullField", "90");
+  const std::pair<const char*, const char*> tabs[] = {
+      {"t", "ResultsText"}, {"Sign", "SignText"}, {"Signed-Rank", "SRText"}, {"Fisher", "FisherText"}};
+  for (const auto& [tab, label] : tabs) {
+    ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", tab));
+    for (const String& cut : Platform::CutTexts(TestDriver::Control<Platform::TextLabel>(w, label)))
+      ADD_FAILURE() << tab << ": " << cut;
+  }
+  EXPECT_NE(LabelText(w, "ResultsText").find("against Mean arterial pressure"), String::npos) << LabelText(w, "ResultsText");
 }
 
 }  // namespace
