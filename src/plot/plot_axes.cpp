@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "numerics/axes.h"
 #include "platform/checked.h"
+#include "platform/text.h"
 #include "plot/graphicsstrings.h"
 #include "plot/plotclass.h"
 
@@ -27,6 +29,27 @@ void Ticks(double a, double b, std::vector<double>& ticks, std::vector<String>& 
   Numerics::Axes(std::min(a, b), std::max(a, b), ticks, labels, limit);
   if (labels.size() != ticks.size()) labels.resize(ticks.size());
 }
+
+// A title wider than the room it is centred in keeps its start and its end
+// (where a window names the group: "Weight - control arm") with an
+// ellipsis between them, as many characters of each as fit.
+String FittedTitle(const PlotClass& plot, const String& title, double room) {
+  if (title.empty() || plot.StringWidth(title) <= room) return title;
+  const std::u32string chars = Platform::ToCodePoints(title);
+  const auto cut = [&chars](std::size_t keep) {
+    return Platform::FromCodePoints(chars.substr(0, (keep + 1) / 2)) + "\xE2\x80\xA6" +
+           Platform::FromCodePoints(chars.substr(chars.size() - keep / 2));
+  };
+  std::size_t fits = 0, over = chars.size();  // cut(fits) fits (or nothing does); cut(over) does not
+  while (over - fits > 1) {
+    const std::size_t keep = fits + (over - fits) / 2;
+    (plot.StringWidth(cut(keep)) <= room ? fits : over) = keep;
+  }
+  return cut(fits);
+}
+
+// The room a text centred at `centre` has on a side `length` long.
+double CentredRoom(double centre, double length) { return 2 * std::max(0.0, std::min(centre, length - centre)); }
 
 }  // namespace
 
@@ -80,7 +103,8 @@ void PlotClass::VerticalAxis(const String& title) {
   } else {
     DrawLine(l - 5, t, l - 5, b + 5);
   }
-  DrawVerticalText(title, 2, t + static_cast<double>(Height()) / 2);
+  const double middle = t + static_cast<double>(Height()) / 2;
+  DrawVerticalText(FittedTitle(*this, title, CentredRoom(middle, SurfaceHeight())), 2, middle);
 }
 
 void PlotClass::HorizontalAxis(const String& title) {
@@ -155,6 +179,7 @@ void PlotClass::HorizontalAxis(const String& title) {
   } else {
     DrawLine(l - 5, b + 5, r, b + 5);
   }
-  DrawStringCenter(title, TruncToInteger(l + static_cast<double>(Width()) / 2),
+  const Integer middle = TruncToInteger(l + static_cast<double>(Width()) / 2);
+  DrawStringCenter(FittedTitle(*this, title, CentredRoom(static_cast<double>(middle), SurfaceWidth())), middle,
                    TruncToInteger(b + 8 + TextHeight()));
 }

@@ -1,4 +1,5 @@
 // The axes, a whole plot rendered to pixels, and the plot's text form.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -91,6 +92,41 @@ TEST_F(AxesTest, TheWidestYLabelDecidesTheLeftMargin) {
             "Text[\"" + labels[0] + "\",{" + std::to_string(plot.Left - 12) + "," +
                 std::to_string(-firstRow) + "}, {1,0}],");
   EXPECT_EQ(plot.CurrentColour, kBlack);
+}
+
+// A title too long for the canvas, as a window makes one of a long
+// variable name and a group ("... (mmHg) - control arm"), keeps its start
+// and its end, with an ellipsis between them, and lies whole on the canvas
+// along either axis; a title that fits is drawn as it is.
+TEST_F(AxesTest, ATitleTooLongForTheCanvasKeepsItsStartAndEnd) {
+  const String name = "Mean arterial pressure measured at rest after five minutes seated quietly (mmHg)";
+  for (const String& group : {String(" - control arm"), String(" - placebo group")}) {
+    plot.Clear();
+    plot.VerticalAxis(name + group);
+    plot.HorizontalAxis(name + group);
+    const auto texts = Labels();
+    const LabelShape* titles[] = {nullptr, nullptr};  // vertical, horizontal
+    for (const LabelShape* l : texts)
+      if (l->Text.find("Mean") == 0) titles[l->Rotation != 0 ? 0 : 1] = l;
+    ASSERT_TRUE(titles[0] && titles[1]) << group;
+    const double room[] = {300, 400};  // the canvas's height and width
+    for (int k = 0; k < 2; ++k) {
+      const LabelShape& title = *titles[k];
+      EXPECT_TRUE(title.Text.starts_with("Mean arterial")) << title.Text;
+      EXPECT_TRUE(title.Text.ends_with(group)) << title.Text;
+      EXPECT_NE(title.Text.find("\xE2\x80\xA6"), String::npos) << title.Text;
+      const double centre = k == 0 ? title.Y : title.X, half = plot.StringWidth(title.Text) / 2;
+      EXPECT_GE(centre - half, 0) << title.Text;
+      EXPECT_LE(centre + half, room[k]) << title.Text;
+    }
+  }
+  plot.Clear();
+  plot.VerticalAxis("Weight, kg");
+  plot.HorizontalAxis("H\xC3\xB6he \xC3\xBC" "ber NN [m]");
+  const auto texts = Labels();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const LabelShape* l) { return l->Text == "Weight, kg"; }));
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const LabelShape* l) { return l->Text == "H\xC3\xB6he \xC3\xBC" "ber NN [m]"; }));
 }
 
 TEST_F(AxesTest, AFramedPlotGetsAClosedBoxFiveOutside) {
