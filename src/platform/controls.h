@@ -129,6 +129,13 @@ class ChoiceMenu : public ControlBase {
   };
   ShownRows RowsShown() const;
 
+  // What the closed menu shows: the selected row's text, cut at its end
+  // with an ellipsis where the menu is too narrow for it.
+  String ShownText() const;
+  // The tip that shows where the pointer rests on the menu: its help tag,
+  // after the whole selected row when the menu shows that cut.
+  String ShownTip() const;
+
   // The width at which every row shows whole (0 without rows).
   double RowsWidth() const { return rowsWidth_; }
   // The right-aligned label just left of the menu on its level, which reads

@@ -87,6 +87,37 @@ TEST_F(TransformWindowTest, TheMenusFollowTheVariablesKind) {
 // Each row of both menus is read as a transformation of its own, shown by
 // the row's text; a text of no row (the names of the plot menus' transforms
 // among them) is refused, never read as some transformation.
+// The sheet is narrow: a variable whose name is longer than its menu shows
+// the name's start and an ellipsis, and the whole name in the menu's tip;
+// names that fit (and the transformation menu) show whole, with no tip.
+TEST_F(TransformWindowTest, ALongNameShowsCutWithAnEllipsisAndWholeInTheTip) {
+  const String longName = "Systolic blood pressure (mmHg)";
+  auto data = OpenData(longName + ",x,X\n120.5,1,10\n135,2,20\n");
+  TransformWindow& w = OpenTransform(*data);
+  const struct {
+    const char* menu;
+    String row, shown, tip;
+  } cases[] = {
+      {"XMenu", longName, "", longName},
+      {"XMenu", "x", "x", ""},
+      {"XMenu", "X 2", "X 2", ""},  // renamed: names differ in more than letter case
+      {"TMenu", "Square Root", "Square Root", ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, c.menu, c.row)) << c.row;
+    const Platform::ChoiceMenu& menu = TestDriver::Control<Platform::ChoiceMenu>(w, c.menu);
+    EXPECT_EQ(menu.Text(), c.row);
+    const String shown = menu.ShownText();
+    if (c.shown.empty()) {
+      EXPECT_TRUE(shown.ends_with("\xE2\x80\xA6")) << shown;
+      EXPECT_TRUE(shown.size() > 4 && c.row.starts_with(shown.substr(0, shown.size() - 3))) << shown;
+    } else {
+      EXPECT_EQ(shown, c.shown);
+    }
+    EXPECT_EQ(menu.ShownTip(), c.tip) << c.row;
+  }
+}
+
 TEST_F(TransformWindowTest, EachRowIsReadAsItsOwnTransformationAndOtherTextsAreRefused) {
   auto data = OpenData(kValues);
   TransformWindow& w = OpenTransform(*data);

@@ -26,7 +26,9 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTabBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -282,6 +284,25 @@ class ChoiceWidget : public QComboBox {
 
   // A long list is as wide as its widest row, as a short one is, from the
   // width the rows were measured at rather than by measuring each again.
+  // The selected row as the closed menu shows it: cut with an ellipsis
+  // where the field beside the arrow is too narrow for it (the framework
+  // draws the row a pixel in from each side of the field).
+  QString ShownText() const {
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = false;
+    option.frame = hasFrame();
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const int room = std::max(0, field.width() - 2);
+    const QString row = currentText();
+    return fontMetrics().horizontalAdvance(row) <= room ? row : fontMetrics().elidedText(row, Qt::ElideRight, room);
+  }
+  // A row shown cut is read whole in the tip, before the menu's own help.
+  QString Tip() const {
+    if (ShownText() == currentText()) return toolTip();
+    return toolTip().isEmpty() ? currentText() : currentText() + "\n" + toolTip();
+  }
+
   void showPopup() override {
     const bool dropped = count() > kRowsLaidOverTheMenu;
     view()->setMinimumWidth(dropped ? std::max(width(), rowsWidth) : 0);
@@ -313,6 +334,22 @@ class ChoiceWidget : public QComboBox {
     e->ignore();
   }
   void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = ShownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+  }
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return QComboBox::event(e);
+    const QString tip = Tip();
+    if (tip.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, this);
+    return true;
+  }
 };
 
 class FieldWidget : public QLineEdit {
@@ -479,6 +516,14 @@ ChoiceMenu::ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect) : C
   if (auto* list = qobject_cast<QListView*>(combo->view())) list->setUniformItemSizes(true);
   QObject::connect(combo, &QComboBox::activated, [this](int index) { Select(index); });
   AttachWidget(*this, combo);
+}
+
+String ChoiceMenu::ShownText() const {
+  return S(static_cast<const ChoiceWidget*>(Native().widget.data())->ShownText());
+}
+
+String ChoiceMenu::ShownTip() const {
+  return S(static_cast<const ChoiceWidget*>(Native().widget.data())->Tip());
 }
 
 const String& ChoiceMenu::Row(std::size_t i) const {
