@@ -28,6 +28,8 @@ void LabelWindow::MakeControls() {
   LegendList = Platform::Built<Platform::GridList>(*this, "LegendList");
   LegendList->SetHasHeading(false);
   LegendList->SetSelectionMode(Platform::GridSelection::None);
+  // Its one column takes the whole width: a level of a few words shows whole.
+  LegendList->SetColumnWidths("100%");
   UpdateLegend();
 }
 

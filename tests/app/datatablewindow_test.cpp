@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "platform/textroom.h"
 #include "support/driver.h"
+#include "support/textfit.h"
 #include "support/useractions.h"
 
 using namespace TestDriver;
@@ -166,6 +167,18 @@ TEST_F(ShellTest, EditColourColoursTheTableAndShowsALegend) {
   EXPECT_EQ(w.ColourLabels(), nullptr);
   EXPECT_EQ(Ticked("EditColour"), "None");
   EXPECT_EQ(w.DataList->Source()->CellTextColour(0, 0), (Platform::Rgb{0, 0, 0}));
+}
+
+// Levels named as users name them, with blanks, fit the legend's width:
+// each row shows whole, its text not cut to an ellipsis.
+TEST_F(ShellTest, TheLegendShowsLevelsOfSeveralWordsWhole) {
+  DeliverFiles({WriteFile("arms.csv", "Arm,w\ncontrol arm,1\ntreated arm,2\nplacebo group,3\n")});
+  DataTableWindow& w = Front();
+  ASSERT_TRUE(ChooseMenuItem("EditColour1"));
+  ASSERT_NE(w.ColourLabels(), nullptr);
+  const Platform::GridList& list = *w.ColourLabels()->LegendList;
+  ASSERT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(TextFit::CutTexts(list), std::vector<String>{});
 }
 
 // A numeric colouring's legend shows the shade at five points of the range
