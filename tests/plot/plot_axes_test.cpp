@@ -301,6 +301,26 @@ TEST(PlotPicture, AWholePlotRendersWhereTheScalesPutIt) {
   EXPECT_EQ(r.At(px + 6, py + 1), Rgb(255, 255, 255));
 }
 
+// A level that holds a line break (a quoted field over two lines) is drawn
+// on one line with a blank for the break, as wide as it is measured: its
+// words are not run together.
+TEST(PlotLabels, ALineBreakInALabelShowsAsABlank) {
+  auto picture = [](const String& text) {
+    FixedPlotTarget canvas(200, 60);
+    PlotClass plot(canvas);
+    plot.Clear();
+    plot.DrawStringCenter(text, 100, 30);
+    return std::make_pair(Graphs::PlotPicture(plot), plot.StringWidth(text));
+  };
+  const auto [blank, blankWidth] = picture("line one line two");
+  for (const String& broken : {String("line one\nline two"), String("line one\r\nline two"), String("line one\tline two")}) {
+    const auto [shown, width] = picture(broken);
+    EXPECT_DOUBLE_EQ(width, blankWidth);
+    ASSERT_EQ(shown.Pixels.size(), blank.Pixels.size());
+    EXPECT_TRUE(shown.Pixels == blank.Pixels) << "drawn otherwise than with a blank";
+  }
+}
+
 TEST(PlotTextForm, WrapsTheYLabelsInAGraphicsExpression) {
   FixedPlotTarget canvas(400, 300);
   PlotClass plot(canvas);

@@ -64,7 +64,7 @@ void DrawPath(QPainter& p, StyleCache& style, const PathShape& s) {
 void DrawLabel(QPainter& p, StyleCache& style, const LabelShape& s) {
   if (s.Text.empty() || !Fills(s)) return;
   QFont font = ShapeFont(s.FontName, s.TextSize);
-  QString text = QString::fromStdString(s.Text);
+  const QString text = OneLine(s.Text);
   double width = QFontMetricsF(font).horizontalAdvance(text);
   p.setFont(font);
   style.NoBrush();

@@ -21,6 +21,11 @@ void EnsureGuiApplication();
 // machine, so plots lay out alike everywhere), any other name that family.
 QFont ShapeFont(const String& fontName, double pixels);
 
+// A text shape's text as it is drawn and measured, on one line: a line
+// break or a tab in it (a quoted field over two lines) stands as a blank,
+// rather than vanishing and running the words together.
+QString OneLine(const String& text);
+
 // Draws every shape of the picture, unscaled, with the picture's (0, 0) at
 // (x, y) of the painter, with these shortcuts. The painter's state is
 // restored afterwards.

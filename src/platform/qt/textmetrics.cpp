@@ -44,6 +44,14 @@ QFont ShapeFont(const String& fontName, double pixels) {
   return font;
 }
 
+QString OneLine(const String& text) {
+  QString line = QString::fromStdString(text);
+  line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  for (QChar& c : line)
+    if (c == u'\r' || c == u'\n' || c == u'\t') c = u' ';
+  return line;
+}
+
 namespace {
 
 using MetricsCache = std::map<std::pair<String, double>, std::unique_ptr<QFontMetricsF>>;
@@ -77,7 +85,7 @@ double TextAscent(const String& fontName, double pixels) {
 }
 
 double StringWidth(const String& text, const String& fontName, double pixels) {
-  return MetricsFor(fontName, pixels).horizontalAdvance(QString::fromStdString(text));
+  return MetricsFor(fontName, pixels).horizontalAdvance(OneLine(text));
 }
 
 }  // namespace Platform
