@@ -681,7 +681,7 @@ TEST(Slices, SliceAndColourLevelsInPartsAsInOnePass) {
     for (Integer i = 1; i <= kRows; ++i)
       ASSERT_EQ(w->ObservationLevel(i), std::isnan(x[At(i)]) ? -1 : (x[At(i)] - lo) / (hi - lo)) << threads << ", " << i;
     w->ColoursOff();
-    for (Integer i = 0; i <= kRows; ++i) ASSERT_EQ(w->Observation[At(i)].Level, 0) << threads << ", " << i;
+    for (Integer i = 0; i <= kRows; ++i) ASSERT_EQ(w->ObservationLevel(i), 0) << threads << ", " << i;
   }
   Workers::SetThreadCount(0);
 }
@@ -1125,6 +1125,95 @@ TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {
 
 // Colours of levels by the thousand are remembered as they are asked for,
 // the highest first, and worked out anew once the hues turn.
+// A change made while the data set is coloured leaves every observation
+// with the level and colour of a data set made from the table as it then
+// stands, sliced alike and coloured at once; and colouring makes no record.
+TEST(Colours, AChangeWhileColouredColoursAsAColouringAtOnce) {
+  String text = "g,x,h\n";
+  const char* groups[] = {"b", "a", "c", "b", "a"};
+  for (int i = 1; i <= 40; ++i)
+    text += String(groups[i % 5]) + "," +
+            (i % 7 == 0 ? String() : std::to_string((i * 37) % 23 - 9) + "." + std::to_string(i % 4)) + "," +
+            (i % 3 ? "p" : "q") + "\n";
+  TickSlice ps("h", {"p"});
+  auto slice = [&](DataWindow& w) {
+    w.AddSlice(&ps);
+    w.UpdateSliced();
+  };
+  struct Case {
+    const char* what;
+    const char* first;  // the colour variable before the change
+    const char* last;   // and after it
+    bool sliced;        // after it
+    std::function<void(DataWindow&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a slice ticked", "g", "g", true, slice},
+      {"a slice ticked, by a number", "x", "x", true, slice},
+      {"the slice taken away", "g", "g", false, [&](DataWindow& w) {
+         slice(w);
+         w.SlicesOff();
+       }},
+      {"off, then by a number", "g", "x", false,
+       [](DataWindow& w) {
+         w.ColoursOff();
+         w.SetColourVariable(w.VariableID("x"));
+       }},
+      {"off, then by a level, sliced", "x", "g", true,
+       [&](DataWindow& w) {
+         slice(w);
+         w.ColoursOff();
+         w.SetColourVariable(w.VariableID("g"));
+       }},
+      // a becomes less common than b: every a and b changes its code
+      {"a level edited", "g", "g", false, [](DataWindow& w) { ASSERT_TRUE(w.EditCell(0, 0, "c")); }},
+      {"a value edited past the range", "x", "x", false, [](DataWindow& w) { ASSERT_TRUE(w.EditCell(4, 1, "100")); }},
+      {"a value edited away", "x", "x", true, [&](DataWindow& w) {
+         slice(w);
+         ASSERT_TRUE(w.EditCell(5, 1, ""));
+       }},
+      {"sorted by a number", "g", "g", false, [](DataWindow& w) { w.SortByColumn(1, true); }},
+      {"sorted by a level, sliced", "x", "x", true, [&](DataWindow& w) {
+         slice(w);
+         w.SortByColumn(0, false);
+       }},
+      {"a row added", "g", "g", false, [](DataWindow& w) {
+         CellTable& t = w.DataBox();
+         t.AddRow("c");
+         t.SetCell(40, 1, "55");
+         t.SetCell(40, 2, "p");
+         w.SetObservations();
+         w.ClassifyVariables();
+       }},
+  };
+  for (const Case& c : cases) {
+    auto w = Open(text);
+    w->SetColourVariable(w->VariableID(c.first));
+    c.change(*w);
+    EXPECT_TRUE(w->Observation.empty()) << c.what;
+    const CellTable& t = w->DataBox();
+    String now;
+    for (Integer r = -1; r < t.RowCount(); ++r)
+      for (Integer col = 0; col < t.ColumnCount(); ++col)
+        now += (r < 0 ? t.Heading(col) : t.Cell(r, col)) + (col + 1 < t.ColumnCount() ? "," : "\n");
+    auto atOnce = Open(now);
+    TickSlice again("h", {"p"});
+    if (c.sliced) {
+      atOnce->AddSlice(&again);
+      atOnce->UpdateSliced();
+    }
+    atOnce->SetColourVariable(atOnce->VariableID(c.last));
+    ASSERT_EQ(w->Observations, atOnce->Observations) << c.what;
+    ASSERT_EQ(w->ColouringIsCategorical(), String(c.last) == "g") << c.what;
+    for (Integer i = 0; i <= w->Observations + 1; ++i) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(w->ObservationLevel(i)),
+                std::bit_cast<std::uint64_t>(atOnce->ObservationLevel(i)))
+          << c.what << ", observation " << i << ": " << w->ObservationLevel(i);
+      ASSERT_EQ(w->ObservationColour(i), atOnce->ObservationColour(i)) << c.what << ", observation " << i;
+    }
+  }
+}
+
 TEST(Colours, ThousandsOfLevelsTakeTheirGroupsColours) {
   String text = "g\n";
   for (int i = 1; i <= 9000; ++i) text += "v" + std::to_string(i) + "\n";
@@ -1422,7 +1511,7 @@ TEST(ObservationRecord, ColouringLeavesTheJitterToBeDrawnWhenFirstAsked) {
     ASSERT_EQ(records[i].PositionY, made[i].PositionY) << i;
     ASSERT_EQ(records[i].VelocityX, made[i].VelocityX) << i;
     ASSERT_EQ(records[i].VelocityY, made[i].VelocityY) << i;
-    ASSERT_EQ(records[i].Level, (i - 1) % 3 ? 1 : 2) << i;
+    ASSERT_EQ(w->ObservationLevel(static_cast<Integer>(i)), (i - 1) % 3 ? 1 : 2) << i;
   }
   const double jitter = records[2].PositionY;
   w->SetColourVariable(2);
