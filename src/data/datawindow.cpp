@@ -324,7 +324,8 @@ Double DataWindow::ObservationLevel(Integer i) const {
     case LevelSource::Kind::Codes:
       return l.variable <= Code.Rows() && i <= Code.Columns() ? Code(l.variable, i) : 0;
     case LevelSource::Kind::Shade: {
-      if (l.variable > Continuous.Rows() || i > Continuous.Columns()) return 0;
+      if (l.variable > std::min(Continuous.Rows(), Present.Rows()) || i > std::min(Continuous.Columns(), Present.Columns()))
+        return 0;
       const Double x = Continuous(l.variable, i);
       if (Present(l.variable, i) == 0 || !std::isfinite(x)) return -1;
       return l.hi > l.lo ? (x - l.lo) / l.span : 0;
@@ -340,6 +341,15 @@ Double DataWindow::ObservationLevel(Integer i) const {
 void DataWindow::HoldColourLevels(std::vector<Double> levels) {
   heldLevels_ = std::move(levels);
   levels_ = {LevelSource::Kind::Held, 0, static_cast<Integer>(heldLevels_.size()) - 1};
+}
+
+void DataWindow::HoldLevelsAsTheyStand() {
+  if (levels_.kind != LevelSource::Kind::Codes && levels_.kind != LevelSource::Kind::Shade) return;
+  std::vector<Double> held(At(levels_.observations) + 1, 0.0);
+  ForEachPart(levels_.observations, [&](Integer first, Integer last, Integer) {
+    for (Integer i = first; i <= last; ++i) held[At(i)] = ObservationLevel(i);
+  });
+  HoldColourLevels(std::move(held));
 }
 
 bool DataWindow::FirstCellIsNumber(Integer column) const {

@@ -549,6 +549,10 @@ class DataWindow {
     Double lo = 0, hi = 0, span = 0;  // Shade: (x - lo) / span, 0 unless hi > lo
   } levels_;
   std::vector<Double> heldLevels_;  // Held: by observation
+  // The levels as they stand made Held, for arrays about to be built
+  // again: until the colouring that follows (it may wait for a slice worked
+  // out a part at each turn) they stay those of the arrays they came from.
+  void HoldLevelsAsTheyStand();
   struct ShadeSpan {
     bool valid = false;
     Integer variable = 0, observations = 0;

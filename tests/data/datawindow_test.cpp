@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/columnwriter.h"
 #include "data/datafile.h"
 #include "data/datagridsource.h"
 #include "data/workers.h"
@@ -1125,6 +1126,52 @@ TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {
 
 // Colours of levels by the thousand are remembered as they are asked for,
 // the highest first, and worked out anew once the hues turn.
+// Every observation's colour level (its bits) and colour, from 0 to one
+// past the last.
+struct ColoursRead {
+  std::vector<std::uint64_t> levels;
+  std::vector<Platform::Rgb> colours;
+  bool operator==(const ColoursRead&) const = default;
+  friend void PrintTo(const ColoursRead& r, std::ostream* os) {
+    *os << r.levels.size() << " observations:";
+    for (std::size_t i = 0; i < std::min<std::size_t>(r.levels.size(), 40); ++i)
+      *os << " " << i << ":" << std::bit_cast<Double>(r.levels[i]) << "/" << r.colours[i].Red << "," << r.colours[i].Green
+          << "," << r.colours[i].Blue;
+  }
+};
+
+// The turns of a slice worked out a part at each.
+void Land(DataWindow& w) {
+  for (int turn = 0; turn < 1000 && w.SlicePending(); ++turn) Platform::AppShell::ProcessPendingEvents();
+  ASSERT_FALSE(w.SlicePending());
+}
+
+ColoursRead ColoursShown(const DataWindow& w) {
+  ColoursRead r;
+  for (Integer i = 0; i <= w.Observations + 1; ++i) {
+    r.levels.push_back(std::bit_cast<std::uint64_t>(w.ObservationLevel(i)));
+    r.colours.push_back(w.ObservationColour(i));
+  }
+  return r;
+}
+
+// A data set opened from w's table as it stands, under slice (if any),
+// coloured by the variable named.
+std::unique_ptr<DataWindow> ColouredAtOnce(const DataWindow& w, TickSlice* slice, const String& colour) {
+  const CellTable& t = w.DataBox();
+  String now;
+  for (Integer r = -1; r < t.RowCount(); ++r)
+    for (Integer col = 0; col < t.ColumnCount(); ++col)
+      now += (r < 0 ? t.Heading(col) : t.Cell(r, col)) + (col + 1 < t.ColumnCount() ? "," : "\n");
+  auto atOnce = Open(now);
+  if (slice) {
+    atOnce->AddSlice(slice);
+    atOnce->UpdateSliced();
+  }
+  atOnce->SetColourVariable(atOnce->VariableID(colour));
+  return atOnce;
+}
+
 // A change made while the data set is coloured leaves every observation
 // with the level and colour of a data set made from the table as it then
 // stands, sliced alike and coloured at once; and colouring makes no record.
@@ -1191,27 +1238,47 @@ TEST(Colours, AChangeWhileColouredColoursAsAColouringAtOnce) {
     w->SetColourVariable(w->VariableID(c.first));
     c.change(*w);
     EXPECT_TRUE(w->Observation.empty()) << c.what;
-    const CellTable& t = w->DataBox();
-    String now;
-    for (Integer r = -1; r < t.RowCount(); ++r)
-      for (Integer col = 0; col < t.ColumnCount(); ++col)
-        now += (r < 0 ? t.Heading(col) : t.Cell(r, col)) + (col + 1 < t.ColumnCount() ? "," : "\n");
-    auto atOnce = Open(now);
     TickSlice again("h", {"p"});
-    if (c.sliced) {
-      atOnce->AddSlice(&again);
-      atOnce->UpdateSliced();
-    }
-    atOnce->SetColourVariable(atOnce->VariableID(c.last));
-    ASSERT_EQ(w->Observations, atOnce->Observations) << c.what;
+    auto atOnce = ColouredAtOnce(*w, c.sliced ? &again : nullptr, c.last);
     ASSERT_EQ(w->ColouringIsCategorical(), String(c.last) == "g") << c.what;
-    for (Integer i = 0; i <= w->Observations + 1; ++i) {
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(w->ObservationLevel(i)),
-                std::bit_cast<std::uint64_t>(atOnce->ObservationLevel(i)))
-          << c.what << ", observation " << i << ": " << w->ObservationLevel(i);
-      ASSERT_EQ(w->ObservationColour(i), atOnce->ObservationColour(i)) << c.what << ", observation " << i;
-    }
+    EXPECT_EQ(ColoursShown(*w), ColoursShown(*atOnce)) << c.what;
   }
+}
+
+// Storing a column builds a data set's arrays again; on a large one, sliced
+// and shown, the slice is then worked out a part at each turn. Until it
+// lands every observation keeps the level and colour it had, and then has
+// those of a data set coloured at once.
+TEST(Colours, AColumnStoredUnderASteppedSliceKeepsTheColoursUntilTheSliceLands) {
+  constexpr int kRows = 3000;
+  String text = "g,x,h\n";
+  std::vector<String> stored;
+  for (int i = 1; i <= kRows; ++i) {
+    text += "g" + std::to_string(i % 4) + "," + (i % 11 ? std::to_string(i % 97) : String()) + "," +
+            (i % 3 ? "p" : "q") + "\n";
+    stored.push_back(std::to_string(i % 5));
+  }
+  StandInView view;
+  DataWindow::SteppedSliceFrom = 100;
+  DataWindow::SliceStepCells = 4 * 640;
+  for (const char* colour : {"g", "x"}) {
+    auto w = Open(text);
+    w->View = &view;
+    TickSlice ps("h", {"p"}), again("h", {"p"});
+    w->AddSlice(&ps);
+    w->UpdateSliced();
+    Land(*w);
+    w->SetColourVariable(w->VariableID(colour));
+    const ColoursRead before = ColoursShown(*w);
+    ASSERT_TRUE(StoreColumn(*w, "r", stored, false));
+    ASSERT_TRUE(w->SlicePending()) << colour;
+    EXPECT_EQ(ColoursShown(*w), before) << colour;
+    Land(*w);
+    EXPECT_EQ(ColoursShown(*w), ColoursShown(*ColouredAtOnce(*w, &again, colour))) << colour;
+    w->View = nullptr;
+  }
+  DataWindow::SteppedSliceFrom = DataWindow::kSteppedSliceFrom;
+  DataWindow::SliceStepCells = DataWindow::kSliceStepCells;
 }
 
 TEST(Colours, ThousandsOfLevelsTakeTheirGroupsColours) {
