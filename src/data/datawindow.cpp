@@ -306,6 +306,7 @@ void DataWindow::SetObservations() {
   // that is only looked at, or plotted without jitter, never holds them.
   ObservationRecords().swap(Observation);
   levels_ = LevelSource();
+  std::vector<Double>().swap(heldLevels_);
 }
 
 ObservationRecords& DataWindow::Records() {
@@ -592,6 +593,7 @@ void DataWindow::SetColourVariable(Integer variable) {
 void DataWindow::ColourQuiet() {
   shade_.valid = false;
   levels_ = LevelSource();
+  std::vector<Double>().swap(heldLevels_);  // those held while the arrays were built again
   const Integer variables = static_cast<Integer>(Variable.size()) - 1;
   if (ColourVariable <= 0 || ColourVariable > variables) {
     ColourVariable = 0;
