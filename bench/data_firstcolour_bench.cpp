@@ -4,7 +4,7 @@
 // the choice until the window has its new picture (longest_ms). Each time on
 // a data set just made, which has no observation records yet; and the data
 // set's own part of a first colouring, with no window open, and of a
-// colouring again once the records are made.
+// colouring again.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -71,8 +71,7 @@ void BM_FirstColouringDataSetOnlyByNumber(benchmark::State& s) { FirstColouringD
 BENCHMARK(BM_FirstColouringDataSetOnlyByLevel)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstColouringDataSetOnlyByNumber)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A colouring again, the records made: the data set's part of each later
-// choice. The data set made once, left uncoloured between the choices.
+// A colouring again: the data set's part of each later choice. The data set made once, left uncoloured between the choices.
 void RecolouringDataSetOnly(benchmark::State& state, const char* by) {
   static std::map<Integer, std::unique_ptr<DataWindow>> made;
   std::unique_ptr<DataWindow>& data = made[state.range(0)];

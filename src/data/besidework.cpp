@@ -67,8 +67,8 @@ void PartCopy::CarryColour(const DataWindow& data) {
   if (cv < 1 || cv > UpperBound(data.Variable)) return;
   colourFrom_ = cv;
   colour_ = At(data.Variable, cv);
-  // A numeric colouring shades by the observations' colour levels, which
-  // the data set keeps in its records.
+  // A numeric colouring shades by the observations' colour levels: the copy
+  // holds them as the data set gives them.
   colourLevels_ = !data.IsCategorical(colour_);
 }
 
@@ -120,9 +120,9 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
     copy.Variable = std::move(names);
     for (Integer v = 1; colourFrom_ > 0 && v <= UpperBound(copy.Variable); ++v)
       if (Platform::SameText(At(copy.Variable, v), colour_)) copy.ColourVariable = v;
-    if (colourLevels_ && !data.Observation.empty()) {
-      copy.Observation.reserve(data.Observation.size());
-      copy.Observation.push_back(data.Observation.front());
+    if (colourLevels_) {
+      copiedLevels_.reserve(static_cast<std::size_t>(n) + 1);
+      copiedLevels_.push_back(0);
     }
     copied_ = 0;
   }
@@ -135,15 +135,12 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
   if (last < n && (last + 1) / 64 * 64 - 1 > copied_) last = (last + 1) / 64 * 64 - 1;
   for (Integer k = 1; k <= count; ++k) data.CopyContinuous(At(from_, k), k, first, last, *copy_);
   for (Integer k = 1; k <= levelled; ++k) data.CopyCategorical(At(groups_, k), k, first, last, *copy_);
-  if (colourLevels_) {
-    // The records as they stand: a record made afresh would draw on the
-    // program's random stream.
-    const Integer kept = std::min(last, static_cast<Integer>(data.Observation.size()) - 1);
-    for (Integer i = first; i <= kept; ++i) copy_->Observation.push_back(data.Observation[static_cast<std::size_t>(i)]);
-  }
+  if (colourLevels_)
+    for (Integer i = first; i <= last; ++i) copiedLevels_.push_back(data.ObservationLevel(i));
   copied_ = last;
   if (copied_ < n) return Step::More;
   copy_->Sliced = data.Sliced;
+  if (colourLevels_) copy_->HoldColourLevels(std::move(copiedLevels_));
   return Step::Done;
 }
 

@@ -77,6 +77,7 @@ class PartCopy {
   Integer colourFrom_ = 0;
   String colour_;
   bool colourLevels_ = false;
+  std::vector<Double> copiedLevels_;
   std::vector<String> continuous_, categorical_;
   std::vector<Integer> from_, groups_, levels_;
   // The level names of each categorical variable (its codes mean them).

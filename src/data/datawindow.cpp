@@ -305,39 +305,52 @@ void DataWindow::SetObservations() {
   // The records are made when a plot first wants them (Records): a data set
   // that is only looked at, or plotted without jitter, never holds them.
   ObservationRecords().swap(Observation);
-  levelsClear_ = true;
-  recordsUndrawn_ = false;
+  levels_ = LevelSource();
+  std::vector<Double>().swap(heldLevels_);
 }
 
 ObservationRecords& DataWindow::Records() {
   Platform::NotInPaint("DataWindow::Records");
-  if (recordsUndrawn_) {
-    ObservationClass::DrawRecords(Observation);
-    recordsUndrawn_ = false;
-  }
   const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
   if (Observation.empty()) Observation = ObservationClass::MakeRecords(wanted);
   else if (Observation.size() != wanted) Observation.resize(wanted);
   return Observation;
 }
 
-ObservationRecords& DataWindow::LevelRecords() {
-  // Colouring a large data set must not wait on its jitter's draws.
-  const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
-  if (Observation.empty()) {
-    Observation = ObservationClass::UndrawnRecords(wanted);
-    recordsUndrawn_ = true;
-  }
-  if (Observation.size() != wanted) {
-    if (!recordsUndrawn_) return Records();
-    Observation.resize(wanted, ObservationClass::UndrawnRecords(1).front());
-  }
-  return Observation;
-}
-
 Double DataWindow::ObservationLevel(Integer i) const {
   Platform::NotInPaint("DataWindow::ObservationLevel");
-  return i >= 1 && i < static_cast<Integer>(Observation.size()) ? Observation[At(i)].Level : 0;
+  const LevelSource& l = levels_;
+  if (i < 1 || i > l.observations) return 0;
+  switch (l.kind) {
+    case LevelSource::Kind::Codes:
+      return l.variable <= Code.Rows() && i <= Code.Columns() ? Code(l.variable, i) : 0;
+    case LevelSource::Kind::Shade: {
+      if (l.variable > std::min(Continuous.Rows(), Present.Rows()) || i > std::min(Continuous.Columns(), Present.Columns()))
+        return 0;
+      const Double x = Continuous(l.variable, i);
+      if (Present(l.variable, i) == 0 || !std::isfinite(x)) return -1;
+      return l.hi > l.lo ? (x - l.lo) / l.span : 0;
+    }
+    case LevelSource::Kind::Held:
+      return i < static_cast<Integer>(heldLevels_.size()) ? heldLevels_[At(i)] : 0;
+    case LevelSource::Kind::None:
+      break;
+  }
+  return 0;
+}
+
+void DataWindow::HoldColourLevels(std::vector<Double> levels) {
+  heldLevels_ = std::move(levels);
+  levels_ = {LevelSource::Kind::Held, 0, static_cast<Integer>(heldLevels_.size()) - 1};
+}
+
+void DataWindow::HoldLevelsAsTheyStand() {
+  if (levels_.kind != LevelSource::Kind::Codes && levels_.kind != LevelSource::Kind::Shade) return;
+  std::vector<Double> held(At(levels_.observations) + 1, 0.0);
+  ForEachPart(levels_.observations, [&](Integer first, Integer last, Integer) {
+    for (Integer i = first; i <= last; ++i) held[At(i)] = ObservationLevel(i);
+  });
+  HoldColourLevels(std::move(held));
 }
 
 bool DataWindow::FirstCellIsNumber(Integer column) const {
@@ -579,37 +592,23 @@ void DataWindow::SetColourVariable(Integer variable) {
 
 void DataWindow::ColourQuiet() {
   shade_.valid = false;
+  levels_ = LevelSource();
+  std::vector<Double>().swap(heldLevels_);  // those held while the arrays were built again
   const Integer variables = static_cast<Integer>(Variable.size()) - 1;
   if (ColourVariable <= 0 || ColourVariable > variables) {
     ColourVariable = 0;
     colourCategorical_ = false;
-    // Fresh records, and those of a data set left uncoloured, hold no
-    // level: a million of them need not be written again (nor made).
-    if (!levelsClear_) ClearLevels();
-    levelsClear_ = true;
     return;
   }
-  levelsClear_ = false;
-  ObservationRecords& records = LevelRecords();
   const String& name = Variable[At(ColourVariable)];
   colourCategorical_ = IsCategorical(name);
   if (colourCategorical_) {
     const Integer v = CategoricalID(name);
-    if (v <= 0) {
-      ClearLevels();
-      return;
-    }
-    const PackedCodes::RowView codes = Code.Row(v);
-    ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
-      for (Integer i = first; i <= last; ++i) records[At(i)].Level = codes(i);
-    });
+    if (v > 0) levels_ = {LevelSource::Kind::Codes, v, Observations};
     return;
   }
   const Integer c = ContinuousID(name);
-  if (c == 0) {
-    ClearLevels();
-    return;
-  }
+  if (c == 0) return;
   // The shade runs over the range of all observations, so it does not move
   // with the slice; a variable with a single value gets the start of the ramp.
   const Double* values = &Continuous(c, 0);
@@ -626,23 +625,7 @@ void DataWindow::ColourQuiet() {
   const bool any = all.lo <= all.hi;
   const Double lo = any ? all.lo : 0, hi = any ? all.hi : 0;
   shade_ = {true, c, Observations, table_.Version(), lo, hi, any};
-  const Double span = hi - lo;
-  ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
-    for (Integer i = first; i <= last; ++i) {
-      const Double x = values[i];
-      Double level = -1;
-      if (present(i) != 0 && std::isfinite(x)) level = hi > lo ? (x - lo) / span : 0;
-      records[At(i)].Level = level;
-    }
-  });
-}
-
-void DataWindow::ClearLevels() {
-  if (Observation.empty()) return;
-  Observation[0].Level = 0;
-  ForEachPart(static_cast<Integer>(Observation.size()) - 1, [this](Integer first, Integer last, Integer) {
-    for (Integer i = first; i <= last; ++i) Observation[At(i)].Level = 0;
-  });
+  levels_ = {LevelSource::Kind::Shade, c, Observations, lo, hi, hi - lo};
 }
 
 bool DataWindow::ShadeRange(Integer c, Double& lo, Double& hi, bool& any) const {

@@ -192,13 +192,17 @@ class DataWindow {
     return Groups[static_cast<std::size_t>(c)] > 0 ? Groups[static_cast<std::size_t>(c)] : 0;
   }
 
-  // One record per observation (element 0 unused): its colour level and its
-  // jitter. Empty until Records makes it, or colouring does (the jitter then
-  // drawn when Records is first asked); read a level through ObservationLevel.
+  // One record per observation (element 0 unused): its jitter. Empty until
+  // Records makes it.
   ObservationRecords Observation;
   ObservationRecords& Records();
-  // The colour level of observation i (0 while there are no records).
+  // The colour level of observation i: under a numeric colour variable
+  // (v - min) / (max - min) of its value, -1 where it is missing; under a
+  // categorical one its level code; 0 while colouring is off.
   Double ObservationLevel(Integer i) const;
+  // A copy's colour levels (element i observation i's), read as they stand
+  // by ObservationLevel: a copy has no table to colour from.
+  void HoldColourLevels(std::vector<Double> levels);
 
   // A data set holding the named continuous and categorical variables of
   // this one alone, for work that runs while this one may change: its
@@ -252,7 +256,7 @@ class DataWindow {
   // Position in Variable of the variable that colours the observations; 0 off.
   Integer ColourVariable = 0;
   void SetColourVariable(Integer variable);
-  // Sets every observation's Level from the colour variable, then notifies.
+  // Colours the observations by the colour variable, then notifies.
   void ColourObservations();
   // Black while colouring is off; a group colour under a categorical colour
   // variable, a shade under a numeric one; very light outside the slice.
@@ -496,8 +500,6 @@ class DataWindow {
   static void ForEachPart(Integer n, const std::function<void(Integer first, Integer last, Integer part)>& work);
   void GetGroupsQuiet();
   void ColourQuiet();
-  // Every record's level back to 0, in parts.
-  void ClearLevels();
   void RepaintTable() {
     if (View) View->DataChanged();
   }
@@ -535,10 +537,22 @@ class DataWindow {
   std::vector<std::int32_t> columnCategorical_;  // by table column: categorical variable or 0
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
-  bool levelsClear_ = false;  // every record's Level is 0
-  // The records were made for their levels alone: Records draws their
-  // jitter when it is first wanted.
-  bool recordsUndrawn_ = false;
+  // Where each observation's colour level is read from, as the last
+  // colouring left it. A colouring follows every change of the codes, the
+  // values or the slice, so the levels are those of the codes and values as
+  // they stand: ten million of them need not be written (a first colouring
+  // would wait on the pages of a new array), nor a slice's levels copied.
+  struct LevelSource {
+    enum class Kind { None, Codes, Shade, Held } kind = Kind::None;
+    Integer variable = 0;  // the categorical (Codes) or continuous (Shade) variable
+    Integer observations = 0;
+    Double lo = 0, hi = 0, span = 0;  // Shade: (x - lo) / span, 0 unless hi > lo
+  } levels_;
+  std::vector<Double> heldLevels_;  // Held: by observation
+  // The levels as they stand made Held, for arrays about to be built
+  // again: until the colouring that follows (it may wait for a slice worked
+  // out a part at each turn) they stay those of the arrays they came from.
+  void HoldLevelsAsTheyStand();
   struct ShadeSpan {
     bool valid = false;
     Integer variable = 0, observations = 0;
@@ -546,7 +560,6 @@ class DataWindow {
     Double lo = 0, hi = 0;
     bool any = false;
   } shade_;
-  ObservationRecords& LevelRecords();
   // The table the typed arrays were last built from: classifying the same
   // table again only restores the inferred types.
   struct Built {

@@ -312,6 +312,7 @@ struct DataWindow::ArrayBuild {
 };
 
 void DataWindow::BuildArrays() {
+  HoldLevelsAsTheyStand();
   ArrayBuild b;
   SetUpContinuousVariables(b);
   PlanPartedColumns(b);

@@ -73,25 +73,6 @@ ObservationRecords ObservationClass::MakeRecords(std::size_t count) {
   return records;
 }
 
-ObservationRecords ObservationClass::UndrawnRecords(std::size_t count) {
-  // An undrawn record is all +0 (draws of one half place it at the middle,
-  // standing still), which is what a zeroed block holds: ten million of them
-  // are made without writing 320 megabytes first, their pages touched by
-  // the parts that write their levels.
-  return Platform::ZeroedRun<ObservationClass>(count);
-}
-
-void ObservationClass::DrawRecords(ObservationRecords& records) {
-  constexpr std::size_t kBatch = 1024;
-  double draws[4 * kBatch];
-  for (std::size_t done = 0; done < records.size();) {
-    const std::size_t m = std::min(kBatch, records.size() - done);
-    Platform::UniformDraws(draws, 4 * m);
-    for (std::size_t k = 0; k < m; ++k) records[done + k].Place(draws + 4 * k);
-    done += m;
-  }
-}
-
 void ObservationClass::UpdateTrajectory(Double dt) {
   double draws[2];
   Platform::UniformDraws(draws, 2);

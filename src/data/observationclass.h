@@ -1,6 +1,8 @@
 #pragma once
-// One persistent record per observation of a data set: its colour level and
-// the jitter position that every jittering plot of the data set shares.
+// One persistent record per observation of a data set: the jitter position
+// that every jittering plot of the data set shares. The colour levels are
+// kept apart (DataWindow::ObservationLevel): colouring ten million rows
+// must not write, nor make, a record for each.
 
 #include <cstddef>
 #include <vector>
@@ -19,17 +21,7 @@ class ObservationClass {
   // count records, each as made by the constructor, in order (the same
   // draws): for a data set's records at once, many times quicker.
   static ObservationRecords MakeRecords(std::size_t count);
-  // count records holding level 0 and no position yet, drawing nothing: a
-  // data set's colour levels want records, its jitter may never be asked for.
-  static ObservationRecords UndrawnRecords(std::size_t count);
-  // Gives undrawn records their positions and velocities, keeping their
-  // levels: the same draws, in the same order, that MakeRecords makes.
-  static void DrawRecords(ObservationRecords& records);
 
-  // Under a numeric colour variable (v - min) / (max - min) of the
-  // observation's value, -1 where it is missing; under a categorical one its
-  // level code; 0 while colouring is off.
-  Double Level = 0;
   Double PositionX = 0;
   Double PositionY = 0;
   // The velocities only steer the jitter's drift, so single precision will

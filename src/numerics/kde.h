@@ -71,7 +71,7 @@ void KDE1Average(const std::vector<double>& levels, const std::vector<char>& cou
 // observation and counted(i) says whether it has a value of continuous
 // variable `variable`. An observation number or variable outside the data
 // window does not count. DataSet is the data window: Present (flags by
-// variable and observation) and Observation (records with a Level).
+// variable and observation) and ObservationLevel(observation).
 template <typename DataSet>
 void CountedLevels(const DataSet& data, const std::vector<Integer>& observations, Integer variable, Integer count,
                    std::vector<double>& levels, std::vector<char>& counted) {
@@ -85,9 +85,7 @@ void CountedLevels(const DataSet& data, const std::vector<Integer>& observations
     if (r < 1 || r > data.Present.Columns()) continue;
     if (data.Present(variable, r) == 0) continue;
     counted[static_cast<std::size_t>(i)] = 1;
-    // No record yet: no colouring, so level 0.
-    const auto record = static_cast<std::size_t>(r);
-    levels[static_cast<std::size_t>(i)] = record < data.Observation.size() ? data.Observation[record].Level : 0.0;
+    levels[static_cast<std::size_t>(i)] = data.ObservationLevel(r);
   }
 }
 

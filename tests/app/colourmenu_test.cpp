@@ -123,8 +123,8 @@ void AddPixels(std::vector<Platform::Rgb>& pixels, const Platform::RasterImage& 
 
 // A data set's first colouring, by a level, then by a number, then off, with
 // a plot and Summary Statistics open, shows what a data set whose records
-// were all written before it shows: fresh records are left unwritten until
-// their levels are, and must read as records that hold level 0.
+// were all made before it shows: colouring makes no record, and the levels
+// must not depend on whether the records are there.
 TEST_F(ShellTest, AFirstColouringShowsWhatOneOverWrittenRecordsShows) {
   String text = "x,g\n";
   const char* groups[] = {"a", "b", "", "c"};
@@ -145,7 +145,7 @@ TEST_F(ShellTest, AFirstColouringShowsWhatOneOverWrittenRecordsShows) {
       Settle();
       ColouringShown s;
       for (Integer i = 0; i <= data.Observations; ++i) {
-        s.levels.push_back(data.Observation.at(static_cast<std::size_t>(i)).Level);
+        s.levels.push_back(data.ObservationLevel(i));
         s.colours.push_back(data.ObservationColour(i));
       }
       for (const char* tab : {"Histogram", "Dot"}) {

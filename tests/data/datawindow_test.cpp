@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/columnwriter.h"
 #include "data/datafile.h"
 #include "data/datagridsource.h"
 #include "data/workers.h"
@@ -681,7 +682,7 @@ TEST(Slices, SliceAndColourLevelsInPartsAsInOnePass) {
     for (Integer i = 1; i <= kRows; ++i)
       ASSERT_EQ(w->ObservationLevel(i), std::isnan(x[At(i)]) ? -1 : (x[At(i)] - lo) / (hi - lo)) << threads << ", " << i;
     w->ColoursOff();
-    for (Integer i = 0; i <= kRows; ++i) ASSERT_EQ(w->Observation[At(i)].Level, 0) << threads << ", " << i;
+    for (Integer i = 0; i <= kRows; ++i) ASSERT_EQ(w->ObservationLevel(i), 0) << threads << ", " << i;
   }
   Workers::SetThreadCount(0);
 }
@@ -1125,6 +1126,161 @@ TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {
 
 // Colours of levels by the thousand are remembered as they are asked for,
 // the highest first, and worked out anew once the hues turn.
+// Every observation's colour level (its bits) and colour, from 0 to one
+// past the last.
+struct ColoursRead {
+  std::vector<std::uint64_t> levels;
+  std::vector<Platform::Rgb> colours;
+  bool operator==(const ColoursRead&) const = default;
+  friend void PrintTo(const ColoursRead& r, std::ostream* os) {
+    *os << r.levels.size() << " observations:";
+    for (std::size_t i = 0; i < std::min<std::size_t>(r.levels.size(), 40); ++i)
+      *os << " " << i << ":" << std::bit_cast<Double>(r.levels[i]) << "/" << r.colours[i].Red << "," << r.colours[i].Green
+          << "," << r.colours[i].Blue;
+  }
+};
+
+// The turns of a slice worked out a part at each.
+void Land(DataWindow& w) {
+  for (int turn = 0; turn < 1000 && w.SlicePending(); ++turn) Platform::AppShell::ProcessPendingEvents();
+  ASSERT_FALSE(w.SlicePending());
+}
+
+ColoursRead ColoursShown(const DataWindow& w) {
+  ColoursRead r;
+  for (Integer i = 0; i <= w.Observations + 1; ++i) {
+    r.levels.push_back(std::bit_cast<std::uint64_t>(w.ObservationLevel(i)));
+    r.colours.push_back(w.ObservationColour(i));
+  }
+  return r;
+}
+
+// A data set opened from w's table as it stands, under slice (if any),
+// coloured by the variable named.
+std::unique_ptr<DataWindow> ColouredAtOnce(const DataWindow& w, TickSlice* slice, const String& colour) {
+  const CellTable& t = w.DataBox();
+  String now;
+  for (Integer r = -1; r < t.RowCount(); ++r)
+    for (Integer col = 0; col < t.ColumnCount(); ++col)
+      now += (r < 0 ? t.Heading(col) : t.Cell(r, col)) + (col + 1 < t.ColumnCount() ? "," : "\n");
+  auto atOnce = Open(now);
+  if (slice) {
+    atOnce->AddSlice(slice);
+    atOnce->UpdateSliced();
+  }
+  atOnce->SetColourVariable(atOnce->VariableID(colour));
+  return atOnce;
+}
+
+// A change made while the data set is coloured leaves every observation
+// with the level and colour of a data set made from the table as it then
+// stands, sliced alike and coloured at once; and colouring makes no record.
+TEST(Colours, AChangeWhileColouredColoursAsAColouringAtOnce) {
+  String text = "g,x,h\n";
+  const char* groups[] = {"b", "a", "c", "b", "a"};
+  for (int i = 1; i <= 40; ++i)
+    text += String(groups[i % 5]) + "," +
+            (i % 7 == 0 ? String() : std::to_string((i * 37) % 23 - 9) + "." + std::to_string(i % 4)) + "," +
+            (i % 3 ? "p" : "q") + "\n";
+  TickSlice ps("h", {"p"});
+  auto slice = [&](DataWindow& w) {
+    w.AddSlice(&ps);
+    w.UpdateSliced();
+  };
+  struct Case {
+    const char* what;
+    const char* first;  // the colour variable before the change
+    const char* last;   // and after it
+    bool sliced;        // after it
+    std::function<void(DataWindow&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a slice ticked", "g", "g", true, slice},
+      {"a slice ticked, by a number", "x", "x", true, slice},
+      {"the slice taken away", "g", "g", false, [&](DataWindow& w) {
+         slice(w);
+         w.SlicesOff();
+       }},
+      {"off, then by a number", "g", "x", false,
+       [](DataWindow& w) {
+         w.ColoursOff();
+         w.SetColourVariable(w.VariableID("x"));
+       }},
+      {"off, then by a level, sliced", "x", "g", true,
+       [&](DataWindow& w) {
+         slice(w);
+         w.ColoursOff();
+         w.SetColourVariable(w.VariableID("g"));
+       }},
+      // a becomes less common than b: every a and b changes its code
+      {"a level edited", "g", "g", false, [](DataWindow& w) { ASSERT_TRUE(w.EditCell(0, 0, "c")); }},
+      {"a value edited past the range", "x", "x", false, [](DataWindow& w) { ASSERT_TRUE(w.EditCell(4, 1, "100")); }},
+      {"a value edited away", "x", "x", true, [&](DataWindow& w) {
+         slice(w);
+         ASSERT_TRUE(w.EditCell(5, 1, ""));
+       }},
+      {"sorted by a number", "g", "g", false, [](DataWindow& w) { w.SortByColumn(1, true); }},
+      {"sorted by a level, sliced", "x", "x", true, [&](DataWindow& w) {
+         slice(w);
+         w.SortByColumn(0, false);
+       }},
+      {"a row added", "g", "g", false, [](DataWindow& w) {
+         CellTable& t = w.DataBox();
+         t.AddRow("c");
+         t.SetCell(40, 1, "55");
+         t.SetCell(40, 2, "p");
+         w.SetObservations();
+         w.ClassifyVariables();
+       }},
+  };
+  for (const Case& c : cases) {
+    auto w = Open(text);
+    w->SetColourVariable(w->VariableID(c.first));
+    c.change(*w);
+    EXPECT_TRUE(w->Observation.empty()) << c.what;
+    TickSlice again("h", {"p"});
+    auto atOnce = ColouredAtOnce(*w, c.sliced ? &again : nullptr, c.last);
+    ASSERT_EQ(w->ColouringIsCategorical(), String(c.last) == "g") << c.what;
+    EXPECT_EQ(ColoursShown(*w), ColoursShown(*atOnce)) << c.what;
+  }
+}
+
+// Storing a column builds a data set's arrays again; on a large one, sliced
+// and shown, the slice is then worked out a part at each turn. Until it
+// lands every observation keeps the level and colour it had, and then has
+// those of a data set coloured at once.
+TEST(Colours, AColumnStoredUnderASteppedSliceKeepsTheColoursUntilTheSliceLands) {
+  constexpr int kRows = 3000;
+  String text = "g,x,h\n";
+  std::vector<String> stored;
+  for (int i = 1; i <= kRows; ++i) {
+    text += "g" + std::to_string(i % 4) + "," + (i % 11 ? std::to_string(i % 97) : String()) + "," +
+            (i % 3 ? "p" : "q") + "\n";
+    stored.push_back(std::to_string(i % 5));
+  }
+  StandInView view;
+  DataWindow::SteppedSliceFrom = 100;
+  DataWindow::SliceStepCells = 4 * 640;
+  for (const char* colour : {"g", "x"}) {
+    auto w = Open(text);
+    w->View = &view;
+    TickSlice ps("h", {"p"}), again("h", {"p"});
+    w->AddSlice(&ps);
+    w->UpdateSliced();
+    Land(*w);
+    w->SetColourVariable(w->VariableID(colour));
+    const ColoursRead before = ColoursShown(*w);
+    ASSERT_TRUE(StoreColumn(*w, "r", stored, false));
+    ASSERT_TRUE(w->SlicePending()) << colour;
+    EXPECT_EQ(ColoursShown(*w), before) << colour;
+    Land(*w);
+    EXPECT_EQ(ColoursShown(*w), ColoursShown(*ColouredAtOnce(*w, &again, colour))) << colour;
+    w->View = nullptr;
+  }
+  DataWindow::SteppedSliceFrom = DataWindow::kSteppedSliceFrom;
+  DataWindow::SliceStepCells = DataWindow::kSliceStepCells;
+}
+
 TEST(Colours, ThousandsOfLevelsTakeTheirGroupsColours) {
   String text = "g\n";
   for (int i = 1; i <= 9000; ++i) text += "v" + std::to_string(i) + "\n";
@@ -1422,7 +1578,7 @@ TEST(ObservationRecord, ColouringLeavesTheJitterToBeDrawnWhenFirstAsked) {
     ASSERT_EQ(records[i].PositionY, made[i].PositionY) << i;
     ASSERT_EQ(records[i].VelocityX, made[i].VelocityX) << i;
     ASSERT_EQ(records[i].VelocityY, made[i].VelocityY) << i;
-    ASSERT_EQ(records[i].Level, (i - 1) % 3 ? 1 : 2) << i;
+    ASSERT_EQ(w->ObservationLevel(static_cast<Integer>(i)), (i - 1) % 3 ? 1 : 2) << i;
   }
   const double jitter = records[2].PositionY;
   w->SetColourVariable(2);

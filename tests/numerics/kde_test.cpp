@@ -267,6 +267,9 @@ struct ObservationRecord {
 struct DataSet {
   Grid<char> Present;
   std::vector<ObservationRecord> Observation{{}};
+  double ObservationLevel(Integer i) const {
+    return static_cast<std::size_t>(i) < Observation.size() ? Observation[static_cast<std::size_t>(i)].Level : 0.0;
+  }
 };
 
 // The values are those of observations map(i); only observations with a
