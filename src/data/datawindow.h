@@ -20,6 +20,7 @@
 
 #include "data/celltable.h"
 #include "data/childwindow.h"
+#include "data/columnarrays.h"
 #include "data/leveldictionary.h"
 #include "data/namelist.h"
 #include "data/numbercell.h"
@@ -121,10 +122,10 @@ class DataWindow {
   std::vector<bool> PossiblyContinuous = std::vector<bool>(1);  // by categorical variable
   // Non-empty cells of each column (by column number, as VariableID gives
   // it); in a numeric column, the cells that are numbers.
-  std::vector<Integer> Values = std::vector<Integer>(1);
+  CountArray Values = CountArray(1, 0);
   // Cells of each continuous variable that are not numbers and so count as
   // missing.
-  std::vector<Integer> NonNumberCells = std::vector<Integer>(1);
+  CountArray NonNumberCells = CountArray(1, 0);
   Integer NonIndexVariables = 0;
   Integer BinaryVariables = 0;
 
@@ -527,12 +528,13 @@ class DataWindow {
 
   CellTable table_;
   // Where each variable comes from. Those kept for every column hold 32
-  // bits (a table has fewer than 2^24 columns): a wide table has millions.
-  std::vector<std::int32_t> continuousColumn_ = std::vector<std::int32_t>(1);  // by continuous variable: table column
+  // bits (a table has fewer than 2^24 columns): a wide table has millions,
+  // and where they are numeric the maps hold no entries at all.
+  FoldedIndex continuousColumn_ = FoldedIndex(1);  // by continuous variable: table column
   std::vector<Integer> categoricalColumn_ = std::vector<Integer>(1);  // by categorical variable
   std::vector<Integer> categoricalNumeric_ = std::vector<Integer>(1); // continuous variable of a grouping entry, or 0
-  std::vector<std::int32_t> columnContinuous_;   // by table column: continuous variable or 0
-  std::vector<std::int32_t> columnCategorical_;  // by table column: categorical variable or 0
+  FoldedIndex columnContinuous_;   // by table column: continuous variable or 0
+  FoldedIndex columnCategorical_;  // by table column: categorical variable or 0
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
   bool levelsClear_ = false;  // every record's Level is 0
