@@ -373,7 +373,7 @@ class DataWindow {
   // that every menu and window holding the names shares with Variable: a
   // table of 10^6 columns would hold a copy in each. The same block while
   // the names stay as they are; a renamed variable makes a new one.
-  std::shared_ptr<const std::vector<String>> VariableNames() const;
+  std::shared_ptr<const PackedTexts> VariableNames() const;
   // The row a filler selects in a menu holding rows: 1 when row 0 reads
   // "Observation" and there is a row 1, else 0; -1 for an empty menu.
   static Integer FillerSelection(const std::vector<String>& rows);

@@ -333,10 +333,12 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   // The names keep their block while they stand: its holders (the menus)
   // share it rather than each holding a block of the same names.
   bool same = Variable.size() == At(columns) + 1;
-  for (Integer col = 0; col < columns && same; ++col) same = Variable[At(col) + 1] == table_.Heading(col);
+  for (Integer col = 0; col < columns && same; ++col) same = Variable.View(At(col) + 1) == table_.HeadingText(col);
   if (!same) {
-    Variable.Clear(static_cast<std::size_t>(columns));
-    for (Integer col = 0; col < columns; ++col) Variable.push_back(table_.Heading(col));
+    std::size_t chars = 0;
+    for (Integer col = 0; col < columns; ++col) chars += table_.HeadingText(col).size();
+    Variable.Clear(static_cast<std::size_t>(columns), chars);
+    for (Integer col = 0; col < columns; ++col) Variable.push_back(table_.HeadingText(col));
   }
   for (Integer col = 0; col < columns; ++col) {
     if (FirstCellIsNumber(col)) {
