@@ -197,7 +197,7 @@ void Parvex::BuildColourMenu(DataWindow* data) {
   // The items are made when the menu opens or one is looked for: a table of
   // 10^6 columns would hold a record of each that is never shown.
   const DataTableWindow* window = DataTableWindow::Of(data);
-  std::shared_ptr<const std::vector<String>> rows = window ? window->ColourMenuRows() : nullptr;
+  std::shared_ptr<const PackedTexts> rows = window ? window->ColourMenuRows() : nullptr;
   if (!rows) rows = data->VariableNames();
   colourTicked_ = data->ColourVariable;
   // Row 0 is "None", row k variable k.

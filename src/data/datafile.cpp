@@ -309,11 +309,11 @@ class TextRelease {
 // With release given (this part's number k), the text of the rows stored
 // may be handed back as the reading goes.
 template <typename Report>
-void ReadPart(FieldSplitter& splitter, const std::vector<CompactText>& headings, bool decimalComma, std::size_t until,
+void ReadPart(FieldSplitter& splitter, std::vector<CompactText> headings, bool decimalComma, std::size_t until,
               PartRead& part, std::size_t step, Report&& report, TextRelease* release = nullptr, std::size_t k = 0) {
   const Integer width = static_cast<Integer>(headings.size());
   CellTable& table = part.table;
-  table.BeginBuildOf(headings, static_cast<Integer>(until - part.start));
+  table.BeginBuildOf(std::move(headings), static_cast<Integer>(until - part.start));
   // The rows go to the table a block at a time, except those of a wide
   // table (field by field). A field is a view of the text, which outlives
   // the reading, unless the splitter or the decimal comma made it anew: the
@@ -452,7 +452,7 @@ String LineEndBefore(std::string_view text, std::size_t end) {
 // stopped. With handBackText the reading may hand back the memory of the
 // text it has read.
 std::vector<PartRead> ReadParts(std::string_view text, const TextLayout& layout, FieldSplitter& splitter,
-                                const std::vector<CompactText>& headings, std::size_t body, const ReadOptions& options,
+                                std::vector<CompactText> headings, std::size_t body, const ReadOptions& options,
                                 bool handBackText) {
   const std::size_t size = text.size();
   const bool chosen = Workers::ThreadCountSet();
@@ -482,8 +482,9 @@ std::vector<PartRead> ReadParts(std::string_view text, const TextLayout& layout,
   TextRelease* const release = handBack ? &*handBack : nullptr;
   if (parts.size() == 1) {
     if (release) release->Search(0, size);
+    // The one part's table takes the headings: a wide file's are not copied.
     ReadPart(
-        splitter, headings, decimalComma, size, parts[0], kMegabyte,
+        splitter, std::move(headings), decimalComma, size, parts[0], kMegabyte,
         [&](std::size_t consumed) {
           progress(consumed);
           return true;
@@ -612,7 +613,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   form.LineEnd = LineEndBefore(text, body);
 
   std::vector<PartRead> parts =
-      ReadParts(text, layout, splitter, headings, body, options, static_cast<bool>(doneWithText));
+      ReadParts(text, layout, splitter, std::move(headings), body, options, static_cast<bool>(doneWithText));
   std::size_t unclosedQuote = splitter.UnclosedQuote();
   for (const PartRead& part : parts) {
     if (part.tooWide) return Refuse(tooWideMessage);

@@ -39,7 +39,7 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   // The names of the rows of Edit > Colour after "None" (every variable) as
   // they stood when it was last built for this data set, shared with the
   // menu; null before.
-  const std::shared_ptr<const std::vector<String>>& ColourMenuRows() const { return colourRows_; }
+  const std::shared_ptr<const PackedTexts>& ColourMenuRows() const { return colourRows_; }
   // The frames of the windows showing that opened on the data set (its
   // plots and analyses), front to back.
   std::vector<Platform::PixelRect> DataSetWindowFrames() const;
@@ -122,7 +122,7 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   std::shared_ptr<LabelWindow> legend_;
   Integer shownRows_ = -1;
   Integer shownColumns_ = -1;
-  std::shared_ptr<const std::vector<String>> colourRows_;
+  std::shared_ptr<const PackedTexts> colourRows_;
   // Whether the colour rows show the variables as they stand.
   bool ColourRowsCurrent() const;
   void TakeColourRows() { colourRows_ = data_.VariableNames(); }

@@ -866,7 +866,7 @@ std::vector<String> DataWindow::BinaryMenuItems() const {
   return rows;
 }
 
-std::shared_ptr<const std::vector<String>> DataWindow::VariableNames() const { return Variable.SharedBlock(); }
+std::shared_ptr<const PackedTexts> DataWindow::VariableNames() const { return Variable.SharedBlock(); }
 
 std::vector<String> DataWindow::ColourMenuItems() const {
   std::vector<String> rows{"None"};

@@ -20,6 +20,7 @@
 
 #include "data/celltable.h"
 #include "data/childwindow.h"
+#include "data/columnarrays.h"
 #include "data/leveldictionary.h"
 #include "data/namelist.h"
 #include "data/numbercell.h"
@@ -121,10 +122,10 @@ class DataWindow {
   std::vector<bool> PossiblyContinuous = std::vector<bool>(1);  // by categorical variable
   // Non-empty cells of each column (by column number, as VariableID gives
   // it); in a numeric column, the cells that are numbers.
-  std::vector<Integer> Values = std::vector<Integer>(1);
+  CountArray Values = CountArray(1, 0);
   // Cells of each continuous variable that are not numbers and so count as
   // missing.
-  std::vector<Integer> NonNumberCells = std::vector<Integer>(1);
+  CountArray NonNumberCells = CountArray(1, 0);
   Integer NonIndexVariables = 0;
   Integer BinaryVariables = 0;
 
@@ -376,7 +377,7 @@ class DataWindow {
   // that every menu and window holding the names shares with Variable: a
   // table of 10^6 columns would hold a copy in each. The same block while
   // the names stay as they are; a renamed variable makes a new one.
-  std::shared_ptr<const std::vector<String>> VariableNames() const;
+  std::shared_ptr<const PackedTexts> VariableNames() const;
   // The row a filler selects in a menu holding rows: 1 when row 0 reads
   // "Observation" and there is a row 1, else 0; -1 for an empty menu.
   static Integer FillerSelection(const std::vector<String>& rows);
@@ -529,12 +530,13 @@ class DataWindow {
 
   CellTable table_;
   // Where each variable comes from. Those kept for every column hold 32
-  // bits (a table has fewer than 2^24 columns): a wide table has millions.
-  std::vector<std::int32_t> continuousColumn_ = std::vector<std::int32_t>(1);  // by continuous variable: table column
+  // bits (a table has fewer than 2^24 columns): a wide table has millions,
+  // and where they are numeric the maps hold no entries at all.
+  FoldedIndex continuousColumn_ = FoldedIndex(1);  // by continuous variable: table column
   std::vector<Integer> categoricalColumn_ = std::vector<Integer>(1);  // by categorical variable
   std::vector<Integer> categoricalNumeric_ = std::vector<Integer>(1); // continuous variable of a grouping entry, or 0
-  std::vector<std::int32_t> columnContinuous_;   // by table column: continuous variable or 0
-  std::vector<std::int32_t> columnCategorical_;  // by table column: categorical variable or 0
+  FoldedIndex columnContinuous_;   // by table column: continuous variable or 0
+  FoldedIndex columnCategorical_;  // by table column: categorical variable or 0
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
   // Where each observation's colour level is read from, as the last

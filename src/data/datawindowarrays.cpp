@@ -334,10 +334,12 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   // The names keep their block while they stand: its holders (the menus)
   // share it rather than each holding a block of the same names.
   bool same = Variable.size() == At(columns) + 1;
-  for (Integer col = 0; col < columns && same; ++col) same = Variable[At(col) + 1] == table_.Heading(col);
+  for (Integer col = 0; col < columns && same; ++col) same = Variable.View(At(col) + 1) == table_.HeadingText(col);
   if (!same) {
-    Variable.Clear(static_cast<std::size_t>(columns));
-    for (Integer col = 0; col < columns; ++col) Variable.push_back(table_.Heading(col));
+    std::size_t chars = 0;
+    for (Integer col = 0; col < columns; ++col) chars += table_.HeadingText(col).size();
+    Variable.Clear(static_cast<std::size_t>(columns), chars);
+    for (Integer col = 0; col < columns; ++col) Variable.push_back(table_.HeadingText(col));
   }
   for (Integer col = 0; col < columns; ++col) {
     if (FirstCellIsNumber(col)) {
@@ -346,11 +348,12 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
     }
   }
   TreatAsContinuous.assign(1, false);
-  continuousColumn_.assign(1, 0);
-  columnContinuous_.assign(At(columns), 0);
-  columnCategorical_.assign(At(columns), 0);
-  Values.assign(At(columns) + 1, 0);
-  NonNumberCells.assign(At(numeric) + 1, 0);
+  continuousColumn_.assign(1);
+  columnContinuous_.assign(At(columns));
+  columnCategorical_.assign(At(columns));
+  // No count passes the rows.
+  Values.assign(At(columns) + 1, 0, b.n);
+  NonNumberCells.assign(At(numeric) + 1, 0, b.n);
   // The old arrays go before the new ones are made.
   Continuous = Grid<Double>();
   Present = FlagGrid();
@@ -360,17 +363,22 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   // on the thread that parses it.
   Continuous.Resize(numeric, b.n, 0.0);
   Present.Resize(numeric, b.n, 0);
-  continuousColumn_.reserve(At(numeric) + 1);
+  // Where every column is numeric the continuous variables are named as
+  // the variables are, with no list of which they are.
+  const bool every = numeric == columns;
   std::vector<std::int32_t> named(1, 0);
-  named.reserve(At(numeric) + 1);
+  if (!every) named.reserve(At(numeric) + 1);
   for (Integer col = 0; col < columns; ++col) {
     if (!b.IsNumeric(col)) continue;
-    named.push_back(static_cast<std::int32_t>(col + 1));
+    if (!every) named.push_back(static_cast<std::int32_t>(col + 1));
     TreatAsContinuous.push_back(true);
     continuousColumn_.push_back(static_cast<std::int32_t>(col));
-    columnContinuous_[At(col)] = static_cast<std::int32_t>(continuousColumn_.size()) - 1;
+    columnContinuous_.Set(At(col), static_cast<std::int32_t>(continuousColumn_.size()) - 1);
   }
-  ContinuousVariable.ViewOf(Variable, std::move(named));
+  if (every)
+    ContinuousVariable = Variable;
+  else
+    ContinuousVariable.ViewOf(Variable, std::move(named));
 }
 
 void DataWindow::PlanPartedColumns(ArrayBuild& b) {
@@ -496,8 +504,10 @@ void DataWindow::FillCodedColumn(ArrayBuild& b, Integer col) {
     parsed = CodedNumbers{numbers.data(), values.data()};
   }
   b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, parsed) ? 1 : 0;
-  // Counted straight into the column's own entries, zero until now.
-  FillCodedRows(c, parsed, 0, b.n, Values[At(col) + 1], NonNumberCells[At(c)]);
+  Integer present = 0, junk = 0;
+  FillCodedRows(c, parsed, 0, b.n, present, junk);
+  Values[At(col) + 1] = present;
+  NonNumberCells[At(c)] = junk;
 }
 
 void DataWindow::FillTask(ArrayBuild& b, Integer t) {
@@ -608,7 +618,7 @@ void DataWindow::SetUpCategoricalVariables(ArrayBuild& b) {
     PossiblyContinuous.push_back(isNumeric);
     categoricalColumn_.push_back(col);
     categoricalNumeric_.push_back(isNumeric ? columnContinuous_[At(col)] : 0);
-    columnCategorical_[At(col)] = static_cast<std::int32_t>(CategoricalVariable.size()) - 1;
+    columnCategorical_.Set(At(col), static_cast<std::int32_t>(CategoricalVariable.size()) - 1);
     // A text column, or a numeric one that may group: levels has its entry.
     dictionary_.push_back(b.levels[At(col)] ? std::move(*b.levels[At(col)]) : LevelDictionary());
   }

@@ -2,19 +2,18 @@
 
 #include <utility>
 
-const String& NameList::Empty() {
-  static const String empty;
-  return empty;
-}
-
 const NameList::Block& NameList::Names() const {
   static const Block none;
   return block_ ? *block_ : none;
 }
 
 void NameList::Assign(std::vector<String> names) {
-  if (!names.empty()) names.erase(names.begin());
-  block_ = std::make_shared<Block>(std::move(names));
+  // Entry 0 is dropped.
+  std::size_t chars = 0;
+  for (std::size_t k = 1; k < names.size(); ++k) chars += names[k].size();
+  block_ = std::make_shared<Block>();
+  block_->reserve(names.empty() ? 0 : names.size() - 1, chars);
+  for (std::size_t k = 1; k < names.size(); ++k) block_->push_back(names[k]);
   picked_ = false;
   pick_.clear();
 }
@@ -23,8 +22,10 @@ NameList::Block& NameList::OwnBlock() {
   if (picked_) {
     // The picked names in order, in a block of their own.
     Block names;
-    names.reserve(pick_.empty() ? 0 : pick_.size() - 1);
-    for (std::size_t k = 1; k < pick_.size(); ++k) names.push_back((*this)[k]);
+    std::size_t chars = 0;
+    for (std::size_t k = 1; k < pick_.size(); ++k) chars += View(k).size();
+    names.reserve(pick_.empty() ? 0 : pick_.size() - 1, chars);
+    for (std::size_t k = 1; k < pick_.size(); ++k) names.push_back(View(k));
     block_ = std::make_shared<Block>(std::move(names));
     picked_ = false;
     std::vector<std::int32_t>().swap(pick_);
@@ -34,14 +35,14 @@ NameList::Block& NameList::OwnBlock() {
   return *block_;
 }
 
-void NameList::Clear(std::size_t count) {
+void NameList::Clear(std::size_t count, std::size_t chars) {
   block_ = std::make_shared<Block>();
-  block_->reserve(count);
+  block_->reserve(count, chars);
   picked_ = false;
   std::vector<std::int32_t>().swap(pick_);
 }
 
-void NameList::push_back(const String& name) { OwnBlock().push_back(name); }
+void NameList::push_back(std::string_view name) { OwnBlock().push_back(name); }
 
 void NameList::ViewOf(const NameList& all, std::vector<std::int32_t> at) {
   if (at.empty()) at.push_back(0);

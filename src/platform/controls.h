@@ -9,11 +9,13 @@
 // handlers raised by a handler run nested, before it continues.
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/control.h"
 #include "platform/input.h"
 #include "platform/paintguard.h"
+#include "platform/packedtexts.h"
 #include "platform/pictures.h"
 #include "platform/types.h"
 
@@ -96,7 +98,7 @@ class ChoiceMenu : public ControlBase {
   void AddRows(std::vector<String>&& texts);
   // The same, the menu sharing the block of texts (which nobody changes)
   // with whoever else holds it, where it keeps them whole.
-  void AddRows(std::shared_ptr<const std::vector<String>> texts);
+  void AddRows(std::shared_ptr<const PackedTexts> texts);
   void RemoveAllRows();
   Integer RowCount() const;
   String RowText(Integer index) const;
@@ -159,7 +161,7 @@ class ChoiceMenu : public ControlBase {
   // The widest of the rows from `from` on, in text pixels.
   int WidestOf(std::size_t from) const;
   // Row i, held by the pop-up's own list of rows.
-  const String& Row(std::size_t i) const;
+  std::string_view Row(std::size_t i) const;
   Integer selected_ = -1;
   int widestRow_ = 0;     // text pixels
   // The rows last measured (from there to the end) and the widest of them.

@@ -20,18 +20,6 @@
 using LogisticPlotting::kNoEstimates;
 using LogisticPlotting::ProbabilityTitle;
 
-namespace {
-
-// The data set's colour variable when it colours by level; nothing else.
-const String* LevelColouring(const DataWindow& data) {
-  const Integer colour = data.ColourVariable;
-  if (colour < 1 || colour >= static_cast<Integer>(data.Variable.size())) return nullptr;
-  const String& name = data.Variable[static_cast<std::size_t>(colour)];
-  return data.IsCategorical(name) ? &name : nullptr;
-}
-
-}  // namespace
-
 namespace LogisticCurves {
 
 LogisticCurve Fit(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer event) {
@@ -74,8 +62,11 @@ void Sample(LogisticCurve& out, Double xmin, Double xmax, Integer width, Double 
 }
 
 String LevelColour(const DataWindow& data) {
-  const String* colour = LevelColouring(data);
-  return colour ? *colour : String();
+  // The data set's colour variable when it colours by level; nothing else.
+  const Integer colour = data.ColourVariable;
+  if (colour < 1 || colour >= static_cast<Integer>(data.Variable.size())) return String();
+  String name = data.Variable[static_cast<std::size_t>(colour)];
+  return data.IsCategorical(name) ? name : String();
 }
 
 LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s) {

@@ -108,6 +108,24 @@ TEST(VariableNames, ARenameShowsInEveryList) {
   }
 }
 
+// A table of numeric columns alone: its continuous variables are named as
+// its variables are, and a rename or a list changed on its own shows where
+// it would in a table of other columns too.
+TEST(VariableNames, ANumericTablesListsShowARenameAndKeepEachItsOwnChange) {
+  auto w = Open("Height (cm),n,w\n1.5,1,2\n2.5,2,3\n");
+  const auto before = w->VariableNames();
+  ExpectTheNames(*w, {"", "Height (cm)", "n", "w"}, {"", "Height (cm)", "n", "w"});
+  w->DataBox().SetHeading(1, "N of the plants (kg)");
+  w->ClassifyVariables();
+  const Names renamed{"", "Height (cm)", "N of the plants (kg)", "w"};
+  ExpectTheNames(*w, renamed, renamed);
+  EXPECT_EQ(w->ContinuousMenuItems(), Names(renamed.begin() + 1, renamed.end()));
+  EXPECT_EQ(*before, (Names{"Height (cm)", "n", "w"}));
+  w->ContinuousVariable.push_back("fit");
+  EXPECT_EQ(w->Variable, renamed);
+  EXPECT_EQ(w->ContinuousVariable, (Names{"", "Height (cm)", "N of the plants (kg)", "w", "fit"}));
+}
+
 TEST(VariableNames, AColumnAddedShowsInEveryList) {
   auto w = Open("x,t\n1,a\n2,b\n3,c\n");
   const auto before = w->VariableNames();

@@ -189,7 +189,7 @@ Qt::Alignment QtAlign(TextAlign a) {
 // the Variable and By menus of a table of 10^6 columns): the rows before
 // it and after it are the menu's own.
 constexpr std::size_t kSharedRows = 64;
-using RowBlock = std::shared_ptr<const std::vector<String>>;
+using RowBlock = std::shared_ptr<const PackedTexts>;
 
 class MenuRows : public QAbstractListModel {
  public:
@@ -200,14 +200,14 @@ class MenuRows : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    return Q(Row(static_cast<std::size_t>(index.row())));
+    return Q(String(Row(static_cast<std::size_t>(index.row()))));
   }
   std::size_t Size() const { return head_.size() + (block_ ? block_->size() : 0) + tail_.size(); }
-  const String& Row(std::size_t i) const {
+  std::string_view Row(std::size_t i) const {
     if (i < head_.size()) return head_[i];
     i -= head_.size();
     if (block_) {
-      if (i < block_->size()) return (*block_)[i];
+      if (i < block_->size()) return block_->View(i);
       i -= block_->size();
     }
     return tail_[i];
@@ -525,7 +525,7 @@ String ChoiceMenu::ShownTip() const {
   return S(static_cast<const ChoiceWidget*>(Native().widget.data())->Tip());
 }
 
-const String& ChoiceMenu::Row(std::size_t i) const {
+std::string_view ChoiceMenu::Row(std::size_t i) const {
   return RowsOf(*static_cast<const QComboBox*>(Native().widget.data())).Row(i);
 }
 
@@ -548,13 +548,11 @@ int ChoiceMenu::WidestOf(std::size_t from) const {
     if (!other || other == this) continue;
     const MenuRows& theirs = RowsOf(*static_cast<const QComboBox*>(other->Native().widget.data()));
     if (theirs.Size() - other->measuredFrom_ != count || other->Native().widget->font() != combo->font()) continue;
-    // Rows of a block both menus share are the same strings.
-    auto same = [](const String& mine, const String& their) { return &mine == &their || mine == their; };
     std::size_t k = 0;
-    while (k < count && same(rows.Row(from + k), theirs.Row(other->measuredFrom_ + k))) ++k;
+    while (k < count && rows.Row(from + k) == theirs.Row(other->measuredFrom_ + k)) ++k;
     if (k == count) return other->blockWidest_;
   }
-  return WidestText(combo->font(), count, [&rows, from](std::size_t i) -> const String& { return rows.Row(from + i); });
+  return WidestText(combo->font(), count, [&rows, from](std::size_t i) { return rows.Row(from + i); });
 }
 
 void ChoiceMenu::MeasureRows(std::size_t from) {
@@ -639,10 +637,10 @@ void ChoiceMenu::AddRows(std::vector<String>&& texts) {
     const RowBlock& theirs = RowsOf(*static_cast<const QComboBox*>(other->Native().widget.data())).Block();
     if (theirs && *theirs == texts) return AddRows(theirs);
   }
-  AddRows(std::make_shared<const std::vector<String>>(std::move(texts)));
+  AddRows(std::make_shared<const PackedTexts>(texts));
 }
 
-void ChoiceMenu::AddRows(std::shared_ptr<const std::vector<String>> texts) {
+void ChoiceMenu::AddRows(std::shared_ptr<const PackedTexts> texts) {
   if (!texts) return;
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
   const std::size_t from = static_cast<std::size_t>(RowCount());
@@ -667,7 +665,7 @@ void ChoiceMenu::RemoveAllRows() {
 String ChoiceMenu::RowText(Integer index) const {
   NotInPaint("ChoiceMenu::RowText", Name());
   if (index < 0 || index >= RowCount()) return "";
-  return Row(static_cast<std::size_t>(index));
+  return String(Row(static_cast<std::size_t>(index)));
 }
 
 void ChoiceMenu::SetSelectedIndex(Integer index) { Select(index); }
@@ -687,12 +685,12 @@ void ChoiceMenu::Select(Integer index) {
 String ChoiceMenu::Text() const {
   NotInPaint("ChoiceMenu::Text", Name());
   if (selected_ < 0 || selected_ >= RowCount()) return "";
-  return Row(static_cast<std::size_t>(selected_));
+  return String(Row(static_cast<std::size_t>(selected_)));
 }
 
 bool ChoiceMenu::PickRowByText(const String& text) {
   for (Integer i = 0; i < RowCount(); ++i)
-    if (SameText(Row(static_cast<std::size_t>(i)), text)) {
+    if (SameText(String(Row(static_cast<std::size_t>(i))), text)) {
       if (!Enabled()) return false;
       Select(i);
       return true;

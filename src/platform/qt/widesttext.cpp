@@ -305,7 +305,7 @@ double PairShare(FontFacts& facts, const QFontMetricsF& metrics, unsigned char a
 
 // The sum over a text's characters of what each adds beside the next; -1
 // for a text that is not plain throughout or holds no Latin letter.
-double PlainSum(FontFacts& facts, const QFontMetricsF& metrics, const String& text) {
+double PlainSum(FontFacts& facts, const QFontMetricsF& metrics, std::string_view text) {
   double width = 0;
   bool latin = false;
   auto plain = [&facts](unsigned char c) { return c < 128 && facts.plain[c]; };
@@ -323,9 +323,12 @@ double PlainSum(FontFacts& facts, const QFontMetricsF& metrics, const String& te
 
 }  // namespace
 
-int WidestText(const QFont& font, std::size_t count, const std::function<const String&(std::size_t)>& text) {
+int WidestText(const QFont& font, std::size_t count, const std::function<std::string_view(std::size_t)>& text) {
   const QFontMetrics metrics(font);
-  auto measured = [&](std::size_t i) { return metrics.horizontalAdvance(QString::fromStdString(text(i))); };
+  auto measured = [&](std::size_t i) {
+    const std::string_view t = text(i);
+    return metrics.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
+  };
   int widest = 0;
   if (count < kBoundedFrom) {
     for (std::size_t i = 0; i < count; ++i) widest = std::max(widest, measured(i));

@@ -7,12 +7,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "platform/types.h"
 
 namespace Platform {
 
 // The widest of texts 0 .. count - 1 (0 without texts).
-int WidestText(const QFont& font, std::size_t count, const std::function<const String&(std::size_t)>& text);
+int WidestText(const QFont& font, std::size_t count, const std::function<std::string_view(std::size_t)>& text);
 
 }  // namespace Platform
