@@ -378,7 +378,17 @@ class CellTable {
     // so that no text is compared. The slots of a column of ten thousand
     // texts take 320 KB; a column of a few cells and texts has none.
     std::vector<std::uint16_t> slots;
-    Plain plain;  // of a plain column alone
+    // Of a plain column alone, which a coded one makes no room for.
+    std::unique_ptr<Plain> plain;
+    Full() = default;
+    Full(const Full& other)
+        : packed(other.packed),
+          pool(other.pool),
+          poolEnd(other.poolEnd),
+          cellsOfCode(other.cellsOfCode),
+          slots(other.slots),
+          plain(other.plain ? std::make_unique<Plain>(*other.plain) : nullptr) {}
+    Full& operator=(const Full&) = delete;
   };
   // The bytes a record holds inside itself for a column of few cells and
   // texts, and the most words the numbers of such a column take.
@@ -454,12 +464,12 @@ class CellTable {
       return isFull ? full->cellsOfCode : none;
     }
     // A plain column's cells (made by MakePlainPart).
-    Plain& plain() { return full->plain; }
-    const Plain& plain() const { return full->plain; }
+    Plain& plain() { return *full->plain; }
+    const Plain& plain() const { return *full->plain; }
     void MakePlainPart() {
       made = true;
       coded = false;
-      MakeFull();
+      if (Full& f = MakeFull(); !f.plain) f.plain = std::make_unique<Plain>();
     }
     // The packed numbers as words: a few form's copied into local.
     const std::uint64_t* CodeWords(std::uint64_t (&local)[kFewWords], std::size_t& count) const {
