@@ -12,7 +12,9 @@
 // buffer, cell after cell, with a one-byte length per cell and the buffer
 // offset of every 16th cell. Cells written later (edits, added columns, the
 // fields of a row longer than the heading) are kept beside these in a map.
-// Rows are shown through an order array, so sorting moves no text.
+// Rows are shown through an order array, so sorting moves no text. A wide
+// table of a few rows holds a million columns of a few cells each: such a
+// column keeps its texts and numbers in its own record (see Column).
 //
 // Rows and columns are counted from 0 here, as the table control counts them.
 

@@ -13,12 +13,14 @@
 
 class CompactTexts {
  public:
-  // Offset 0 holds the empty text, which every empty entry shares.
-  CompactTexts() : bytes_(1, 0) {}
+  // Offset 0 stands for the empty text, which every empty entry shares
+  // (and no other text has: the block's first byte is none's).
+  CompactTexts() = default;
 
   std::size_t size() const { return at_.size(); }
   // Text k, valid until the texts next change.
   std::string_view operator[](std::size_t k) const {
+    if (at_[k] == 0) return {};
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + at_[k];
     std::size_t length = 0;
     for (unsigned shift = 0;; shift += 7) {
@@ -60,6 +62,7 @@ class CompactTexts {
   // Appends a text, giving its offset (0 for the empty text).
   std::uint32_t Append(std::string_view text) {
     if (text.empty()) return 0;
+    if (bytes_.empty()) bytes_.push_back(0);
     const std::size_t need = EncodedSize(text.size()) + text.size();
     if (bytes_.size() + need > kMaxBytes && unused_ > 0) Compact();
     if (bytes_.size() + need > kMaxBytes) throw std::length_error("texts too long for one block");
