@@ -85,43 +85,14 @@ String CellTable::Heading(Integer column) const { return String(HeadingText(colu
 
 std::string_view CellTable::HeadingText(Integer column) const {
   if (column < 0 || column >= static_cast<Integer>(headings_.size())) return {};
-  return headings_[static_cast<std::size_t>(column)].View();
+  return headings_[static_cast<std::size_t>(column)];
 }
 
 void CellTable::SetHeading(Integer column, const String& text) {
   Touch();
   if (column < 0 || column >= (Integer{1} << 24)) return;
   if (column >= static_cast<Integer>(headings_.size())) headings_.resize(static_cast<std::size_t>(column) + 1);
-  headings_[static_cast<std::size_t>(column)].Assign(text);
-}
-
-std::uint32_t CellTable::CodeAt(const Column& c, Integer cell) {
-  const std::uint64_t bit = static_cast<std::uint64_t>(cell) * static_cast<std::uint64_t>(c.bits);
-  const std::size_t word = static_cast<std::size_t>(bit >> 6);
-  const unsigned offset = static_cast<unsigned>(bit & 63);
-  // Cells before a column's first non-empty one were never written.
-  if (word >= c.packed.size()) return 0;
-  std::uint64_t v = c.packed[word] >> offset;
-  if (offset + static_cast<unsigned>(c.bits) > 64 && word + 1 < c.packed.size()) v |= c.packed[word + 1] << (64 - offset);
-  return static_cast<std::uint32_t>(v & ((std::uint64_t{1} << c.bits) - 1));
-}
-
-void CellTable::PutCode(Words& packed, int bits, Integer cell, std::uint32_t code) {
-  const std::uint64_t bit = static_cast<std::uint64_t>(cell) * static_cast<std::uint64_t>(bits);
-  const std::size_t word = static_cast<std::size_t>(bit >> 6);
-  const unsigned offset = static_cast<unsigned>(bit & 63);
-  // The word after it too where the code spills into it (every reader
-  // reads that word only where it is there).
-  const std::size_t words = word + (offset + static_cast<unsigned>(bits) > 64 ? 2 : 1);
-  if (packed.size() < words) packed.resize(words, 0);
-  packed[word] |= static_cast<std::uint64_t>(code) << offset;
-  if (offset + static_cast<unsigned>(bits) > 64) packed[word + 1] |= static_cast<std::uint64_t>(code) >> (64 - offset);
-}
-
-std::string_view CellTable::PoolText(const Column& c, std::uint32_t code) {
-  if (code == 0) return {};
-  const std::uint32_t from = code == 1 ? 0 : c.poolEnd[code - 2];
-  return std::string_view(c.pool.data() + from, c.poolEnd[code - 1] - from);
+  headings_.Set(static_cast<std::size_t>(column), text);
 }
 
 std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
@@ -282,15 +253,12 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
 }
 
 void CellTable::DropSlots(Column& c) {
-  if (!c.rarePart.held) return;
-  Slots().swap(c.rarePart.held->slots);
-  // Nothing else held apart: the column holds nothing apart.
-  if (c.coded && c.rarePart.held->cellsOfCode.empty()) c.rarePart.held.reset();
+  if (c.isFull) Slots().swap(c.full->slots);
 }
 
 void CellTable::RestoreSlots(Column& c) {
   const std::uint32_t k = CodeCount(c);
-  Slots& slots = c.Own().slots;
+  Slots& slots = c.MakeFull().slots;
   slots.assign(5 * std::bit_ceil(std::max<std::size_t>(4, (static_cast<std::size_t>(k) + 1) * 2)), 0);
   for (std::uint32_t j = 1; j < k; ++j) InsertSlot(slots, TextKey(PoolText(c, j)), static_cast<std::uint16_t>(j));
 }
@@ -301,6 +269,20 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // A column of a few cells and a few texts (as every column of a wide
   // table of few rows is) finds its texts among them, without slots: a
   // million columns would hold a million of them.
+  if (!c.isFull) {
+    for (std::uint32_t j = 1; j < k; ++j)
+      if (PoolText(c, j) == text) {
+        code = j;
+        return true;
+      }
+    if (k <= kFewCodes && c.cells < kFewCells && text.size() <= kFewLongest) {
+      AddFewText(c, text);
+      WidenFor(c, k, packedCells);
+      code = k;
+      return true;
+    }
+    c.MakeFull();
+  }
   const bool slotless = c.slots().empty() && k <= kFewCodes && c.cells < kFewCells;
   // A column whose build ended let go of its slots: the text may be one it
   // has already.
@@ -322,7 +304,8 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   }
   // Too many texts, or a pool too large for its offsets: the column is
   // better kept as plain text.
-  if (k > kMaxCodes || c.pool.size() + text.size() >= (std::size_t{1} << 31)) return false;
+  Full& f = *c.full;
+  if (k > kMaxCodes || f.pool.size() + text.size() >= (std::size_t{1} << 31)) return false;
   // Nearly every cell a new text by the time there are kEarlyCodes of them
   // (an id, a measurement to many places): the column would only grow to
   // the limit and then be made plain, after numbering tens of thousands of
@@ -330,7 +313,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
   if (!slotless) {
-    Slots& slots = c.Own().slots;
+    Slots& slots = f.slots;
     const std::size_t n = SlotCount(slots);
     if ((static_cast<std::size_t>(k) + 1) * 2 > n) {
       // Small at first: most columns of a wide table hold a few texts.
@@ -341,9 +324,15 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
     }
     InsertSlot(slots, h, static_cast<std::uint16_t>(k));
   }
-  c.pool.insert(c.pool.end(), text.begin(), text.end());
-  c.poolEnd.push_back(static_cast<std::uint32_t>(c.pool.size()));
-  if (!c.cellsOfCode().empty()) c.Own().cellsOfCode.push_back(0);
+  f.pool.insert(f.pool.end(), text.begin(), text.end());
+  f.poolEnd.push_back(static_cast<std::uint32_t>(f.pool.size()));
+  if (!f.cellsOfCode.empty()) f.cellsOfCode.push_back(0);
+  WidenFor(c, k, packedCells);
+  code = k;
+  return true;
+}
+
+void CellTable::WidenFor(Column& c, std::uint32_t k, std::uint32_t packedCells) {
   // Widen the numbers when the new one needs another bit (of a staged
   // column, only those packed so far are repacked).
   if (c.staged) {
@@ -352,14 +341,16 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
     if (bits != c.bits) RepackStaged(c, packedCells, bits);
   } else if ((k >> c.bits) != 0) {
     const int bits = c.bits + 1;
+    if (!c.isFull) {
+      RepackFew(c, c.cells, bits);
+      return;
+    }
     Words packed;
     packed.reserve(static_cast<std::size_t>(c.cells) * static_cast<std::size_t>(bits) / 64 + 1);
     for (Integer i = 0; i < c.cells; ++i) PutCode(packed, bits, i, CodeAt(c, i));
-    c.packed.swap(packed);
-    c.bits = bits;
+    c.full->packed.swap(packed);
+    c.bits = static_cast<std::uint8_t>(bits);
   }
-  code = k;
-  return true;
 }
 
 void CellTable::AppendPlain(Integer column, std::string_view text) {
@@ -413,8 +404,9 @@ void CellTable::MakeColumn(Column& c, Staged& staged, Integer storedRow) const {
     // words are zero), the rest are staged.
     const Integer chunk = static_cast<Integer>(kStageChunk);
     const Integer packed = storedRow / chunk * chunk;
-    // (One word, held inside the record, for a column of few rows.)
-    c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 1);
+    // A column of few rows keeps its numbers in its record.
+    if (const Integer rows = std::max(expectedRows_, storedRow + 1); rows > kFewCells)
+      c.MakeFull().packed.reserve(static_cast<std::size_t>(rows) / 64 + 1);
     // A chunk's room only where the rows to come fill one: a wide table
     // of few rows would hold a chunk for every column.
     // A few cells' room otherwise, made once rather than grown cell by cell.
@@ -446,8 +438,8 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
         ++c.cells;
         if (staged.size() == kStageChunk) FlushStaged(c, staged, false);
       } else {
-        PutCode(c.packed, c.bits, c.cells, code);
-        if (!c.cellsOfCode().empty()) ++c.Own().cellsOfCode[code];
+        PutCellCode(c, c.cells, code);
+        if (!c.cellsOfCode().empty()) ++c.full->cellsOfCode[code];
         ++c.cells;
       }
       return;
@@ -591,7 +583,7 @@ void CellTable::ReserveExpected() {
     if (!c.made) continue;
     const std::size_t rows = static_cast<std::size_t>(expectedRows_);
     if (c.coded) {
-      c.packed.reserve(rows * static_cast<std::size_t>(c.bits) / 64 + 2);
+      c.MakeFull().packed.reserve(rows * static_cast<std::size_t>(c.bits) / 64 + 2);
     } else {
       c.plain().length.reserve(rows);
       c.plain().blockStart.reserve(rows / kBlock + 1);
@@ -601,13 +593,13 @@ void CellTable::ReserveExpected() {
 }
 
 void CellTable::BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes) {
-  std::vector<CompactText> kept;
+  CompactTexts kept;
   kept.reserve(headings.size());
-  for (const String& h : headings) kept.emplace_back(h);
+  for (const String& h : headings) kept.push_back(h);
   BeginBuildOf(std::move(kept), expectedTextBytes);
 }
 
-void CellTable::BeginBuildOf(std::vector<CompactText> headings, Integer expectedTextBytes) {
+void CellTable::BeginBuildOf(CompactTexts headings, Integer expectedTextBytes) {
   *this = CellTable();
   expectedBytes_ = expectedTextBytes;
   Touch();
@@ -691,20 +683,24 @@ class CodeWriter {
 // The numbers of cells 0, 1, 2, ... of packed numbers, in turn.
 class CodeReader {
  public:
-  CodeReader(const CellTable::Words& packed, int bits)
-      : packed_(packed), bits_(bits), mask_((std::uint64_t{1} << bits) - 1) {}
+  // The numbers of a column's store, of either form.
+  template <typename Column>
+  CodeReader(const Column& c, int bits)
+      : packed_(c.CodeWords(local_, words_)), bits_(bits), mask_((std::uint64_t{1} << bits) - 1) {}
   std::uint32_t Next() {
     const std::size_t word = static_cast<std::size_t>(bit_ >> 6);
     const unsigned offset = static_cast<unsigned>(bit_ & 63);
     bit_ += static_cast<std::uint64_t>(bits_);
-    if (word >= packed_.size()) return 0;
+    if (word >= words_) return 0;
     std::uint64_t v = packed_[word] >> offset;
-    if (offset + static_cast<unsigned>(bits_) > 64 && word + 1 < packed_.size()) v |= packed_[word + 1] << (64 - offset);
+    if (offset + static_cast<unsigned>(bits_) > 64 && word + 1 < words_) v |= packed_[word + 1] << (64 - offset);
     return static_cast<std::uint32_t>(v & mask_);
   }
 
  private:
-  const CellTable::Words& packed_;
+  std::uint64_t local_[4];
+  std::size_t words_ = 0;
+  const std::uint64_t* packed_;
   int bits_;
   std::uint64_t mask_;
   std::uint64_t bit_ = 0;
@@ -713,14 +709,22 @@ class CodeReader {
 }  // namespace
 
 void CellTable::FlushStaged(Column& c, Staged& staged, bool last) {
+  if (!c.isFull && last && c.cells <= kFewCells) {
+    Integer cell = PackedCells(c, staged);
+    for (const std::uint16_t code : staged)
+      if (const Integer at = cell++; code != 0) PutCellCode(c, at, code);
+    staged.clear();
+    return;
+  }
+  Full& f = c.MakeFull();
   // Before the flush the packed numbers end at a word's end, or (for a
   // column's first chunks of empty cells) are zero words not yet there.
-  c.packed.resize(static_cast<std::size_t>(PackedCells(c, staged)) * static_cast<std::size_t>(c.bits) / 64, 0);
-  CodeWriter writer(c.packed, c.bits);
+  f.packed.resize(static_cast<std::size_t>(PackedCells(c, staged)) * static_cast<std::size_t>(c.bits) / 64, 0);
+  CodeWriter writer(f.packed, c.bits);
   // Counted here, a chunk at a time, rather than cell by cell beside the
   // look-ups of the texts.
-  if (!last || !c.cellsOfCode().empty() || c.cells >= static_cast<Integer>(kStageChunk)) {
-    std::vector<std::uint32_t>& counts = c.Own().cellsOfCode;
+  if (!last || !f.cellsOfCode.empty() || c.cells >= static_cast<Integer>(kStageChunk)) {
+    std::vector<std::uint32_t>& counts = f.cellsOfCode;
     counts.resize(CodeCount(c), 0);
     std::uint32_t* cells = counts.data();
     for (const std::uint16_t code : staged) {
@@ -737,16 +741,17 @@ void CellTable::FlushStaged(Column& c, Staged& staged, bool last) {
 void CellTable::RepackStaged(Column& c, std::uint32_t packedCells, int bits) {
   if (packedCells == 0) {
     // Nothing packed yet (a column of few rows): only the width changes.
-    c.bits = bits;
+    c.bits = static_cast<std::uint8_t>(bits);
     return;
   }
+  Words& was = c.MakeFull().packed;
   Words packed;
-  packed.reserve(c.packed.capacity() / static_cast<std::size_t>(c.bits) * static_cast<std::size_t>(bits) + 2);
-  CodeReader reader(c.packed, c.bits);
+  packed.reserve(was.capacity() / static_cast<std::size_t>(c.bits) * static_cast<std::size_t>(bits) + 2);
+  CodeReader reader(c, c.bits);
   CodeWriter writer(packed, bits);
   for (Integer i = 0; i < packedCells; ++i) writer.Put(reader.Next());
-  c.packed.swap(packed);
-  c.bits = bits;
+  was.swap(packed);
+  c.bits = static_cast<std::uint8_t>(bits);
 }
 
 void CellTable::PackStaged(Column& c, Staged& staged) {
@@ -786,21 +791,22 @@ CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size
     }
     if (fits) {
       Column& m = joined;
+      Full& f = m.MakeFull();
       // Counted when every part counted.
       bool counted = true;
       for (std::size_t k = 0; k < parts.size(); ++k)
         if (const Column* c = part(k)) counted = counted && c->cellsOfCode().size() == CodeCount(*c);
-      if (counted) m.Own().cellsOfCode.assign(CodeCount(m), 0);
-      m.packed.reserve(static_cast<std::size_t>(total * m.bits / 64 + 2));
-      CodeWriter writer(m.packed, m.bits);
+      if (counted) f.cellsOfCode.assign(CodeCount(m), 0);
+      f.packed.reserve(static_cast<std::size_t>(total * m.bits / 64 + 2));
+      CodeWriter writer(f.packed, m.bits);
       for (std::size_t k = 0; k < parts.size(); ++k) {
         Integer i = 0;
         if (const Column* c = part(k)) {
-          CodeReader reader(c->packed, c->bits);
+          CodeReader reader(*c, c->bits);
           const std::vector<std::uint32_t>& to = renumber[k];
           for (; i < c->cells; ++i) writer.Put(to[reader.Next()]);
           if (counted)
-            for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.Own().cellsOfCode[to[code]] += c->cellsOfCode()[code];
+            for (std::uint32_t code = 1; code < CodeCount(*c); ++code) f.cellsOfCode[to[code]] += c->cellsOfCode()[code];
         }
         for (; i < parts[k].storedRows_; ++i) writer.Put(0);
         if (column < parts[k].base_.size()) parts[k].base_[column] = Column();
@@ -819,7 +825,7 @@ CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size
   m.plain().blockStart.reserve(static_cast<std::size_t>(total / kBlock + 1));
   std::size_t bytes = 0;
   for (std::size_t k = 0; k < parts.size(); ++k)
-    if (const Column* c = part(k)) bytes += c->coded ? c->pool.size() * 2 : c->plain().text.size();
+    if (const Column* c = part(k)) bytes += !c->coded ? c->plain().text.size() : c->isFull ? c->full->pool.size() * 2 : c->FewTextBytes() * 2;
   m.plain().text.reserve(bytes);
   Integer cell = 0;
   auto append = [&](std::string_view text) {
@@ -899,11 +905,15 @@ void CellTable::JoinBuilt(std::vector<CellTable>& parts) {
 
 Integer CellTable::MemoryBytes() const {
   Integer bytes = static_cast<Integer>(order_.size() * 4);
-  bytes += static_cast<Integer>(base_.size() * sizeof(Column) + headings_.size() * sizeof(CompactText));
-  for (const CompactText& h : headings_) bytes += static_cast<Integer>(h.HeapBytes());
+  bytes += static_cast<Integer>(base_.size() * sizeof(Column) + headings_.HeapBytes());
   for (const Column& c : base_) {
     if (!c.made) continue;
-    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolEnd.size() * 4 + c.slots().size() * 2);
+    if (!c.isFull) {
+      if (c.fewApart) bytes += static_cast<Integer>(4 + c.fewCodeBytes + c.FewTextBytes());
+      continue;
+    }
+    const Full& f = *c.full;
+    bytes += static_cast<Integer>(sizeof(Full) + f.packed.size() * 8 + f.pool.size() + f.poolEnd.size() * 4 + f.slots.size() * 2);
     if (!c.coded) bytes += static_cast<Integer>(c.plain().text.size() + c.plain().length.size() + c.plain().blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);

@@ -12,12 +12,15 @@
 // buffer, cell after cell, with a one-byte length per cell and the buffer
 // offset of every 16th cell. Cells written later (edits, added columns, the
 // fields of a row longer than the heading) are kept beside these in a map.
-// Rows are shown through an order array, so sorting moves no text.
+// Rows are shown through an order array, so sorting moves no text. A wide
+// table of a few rows holds a million columns of a few cells each: such a
+// column keeps its texts and numbers in its own record (see Column).
 //
 // Rows and columns are counted from 0 here, as the table control counts them.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -144,7 +147,7 @@ class CellTable {
   void BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes = 0);
   // The same with the headings kept as the table keeps them (a reader of a
   // million headings makes them so at once).
-  void BeginBuildOf(std::vector<CompactText> headings, Integer expectedTextBytes);
+  void BeginBuildOf(CompactTexts headings, Integer expectedTextBytes);
   void BeginRow();
   void AddField(std::string_view text);
   void EndRow();
@@ -253,7 +256,7 @@ class CellTable {
       return;
     }
     const Integer stored = std::min<Integer>(until, c->cells);
-    const Column::Plain& plain = c->plain();
+    const Plain& plain = c->plain();
     const std::uint8_t* length = plain.length.data();
     const char* text = plain.text.data();
     // The offset of the first cell: its block's, and the cells before it in the block.
@@ -315,8 +318,9 @@ class CellTable {
       for (Integer r = from; r < until; ++r) visit(r, c && r < rows_ ? CellCode(r, column) : 0u);
       return;
     }
-    const std::uint64_t* packed = c->packed.data();
-    const std::size_t words = c->packed.size();
+    std::uint64_t local[kFewWords];
+    std::size_t words = 0;
+    const std::uint64_t* packed = c->CodeWords(local, words);
     const unsigned bits = static_cast<unsigned>(c->bits);
     const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
     std::uint64_t bit = static_cast<std::uint64_t>(from) * bits;
@@ -347,88 +351,146 @@ class CellTable {
   }
   // The staged numbers of a column (see Column::staged).
   using Staged = InlineVector<std::uint16_t, 8>;
-  // The stores of a column (below), which a column of a few cells (as every
-  // column of a wide table of few rows is) holds inside itself. The table
-  // keeps its columns' records side by side rather than each in a block of
-  // its own: a wide table holds a million of them.
+  // Plain: the text of cell after cell.
+  struct Plain {
+    std::vector<char> text;
+    std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
+    std::vector<std::uint64_t> blockStart;  // offset of cells 0, 16, 32, ...
+  };
+  // The stores of a column of many cells or texts, or of a plain one, held
+  // apart from its record.
+  struct Full {
+    // Coded: text k is the bytes of pool after text k - 1's up to its own
+    // end (poolEnd); text 0 is the empty text. Each cell's number takes
+    // bits bits of packed.
+    Words packed;
+    InlineVector<char, 16> pool;
+    // Where text k ends in pool, for k = 1 to CodeCount() - 1, in entry
+    // k - 1 (text 1 begins at 0; text 0, the empty one, needs none).
+    InlineVector<std::uint32_t, 4> poolEnd;
+    // See CodeCells; counted from the first full chunk of staged numbers
+    // on (a column of few rows has none, and makes no array for them).
+    std::vector<std::uint32_t> cellsOfCode;
+    // Open addressing over the texts' keys (see TextKey; 0: an empty
+    // slot), at most half full: n keys of eight bytes, then the n slots'
+    // codes of two, in one block. A look-up per cell is the reading's main
+    // work: the key and the code are read from places known at once, so
+    // that the two reads overlap rather than the second waiting for the
+    // first, and a key of a text of up to seven bytes is the text itself,
+    // so that no text is compared. The slots of a column of ten thousand
+    // texts take 320 KB; a column of a few cells and texts has none.
+    std::vector<std::uint16_t> slots;
+    // Of a plain column alone, which a coded one makes no room for.
+    std::unique_ptr<Plain> plain;
+    Full() = default;
+    Full(const Full& other)
+        : packed(other.packed),
+          pool(other.pool),
+          poolEnd(other.poolEnd),
+          cellsOfCode(other.cellsOfCode),
+          slots(other.slots),
+          plain(other.plain ? std::make_unique<Plain>(*other.plain) : nullptr) {}
+    Full& operator=(const Full&) = delete;
+  };
+  // The bytes a record holds inside itself for a column of few cells and
+  // texts, and the most words the numbers of such a column take.
+  static constexpr std::size_t kFewInside = 24;
+  static constexpr std::size_t kFewWords = 4;
+  // The record of a column. The table keeps its columns' records side by
+  // side rather than each in a block of its own: a wide table holds a
+  // million of them, each of a few cells, so a record is small. A coded
+  // column of at most kFewCells cells and kFewCodes texts (each shorter
+  // than 256 bytes) keeps them in its few form: the bytes of its numbers,
+  // packed as in Full::packed, then each text as its length in a byte and
+  // its bytes, inside the record while they fit, else in a block of their
+  // own (its room in the first four bytes). Any other column keeps a Full.
   struct Column {
     // The cells a column holds in its own store, one per stored row (a table
     // holds fewer than 2^32 rows).
     std::uint32_t cells = 0;
-    // Coded: text k is the bytes of pool after text k - 1's up to its own
-    // end (poolEnd); text 0 is the empty text. Each cell's number takes
-    // bits bits of packed.
-    std::uint8_t bits = 1;
-    bool coded = true;
-    bool staged = false;  // see below
-    // Whether the column has a store at all: none while every stored cell is
-    // empty.
-    bool made = false;
-    Words packed;
+    std::uint8_t bits = 1;  // of each cell's number
+    bool coded : 1 = true;
     // While a build is on, a coded column's latest numbers are kept two
     // bytes each (no column keeps more than 65,535 texts coded), so that
     // adding a cell shifts no bits; they are packed kStageChunk at a time
     // (PackedCells so far, a whole number of chunks) and by EndBuild. Cells
     // are read back only after the build. They are kept in the table's
     // staged_, not here: the record is kept while the table lives.
-    InlineVector<char, 16> pool;
-    // Where text k ends in pool, for k = 1 to CodeCount() - 1, in entry
-    // k - 1 (text 1 begins at 0; text 0, the empty one, needs none).
-    InlineVector<std::uint32_t, 4> poolEnd;
-    // Plain: the text of cell after cell.
-    struct Plain {
-      std::vector<char> text;
-      std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
-      std::vector<std::uint64_t> blockStart;  // offset of cells 0, 16, 32, ...
+    bool staged : 1 = false;
+    // Whether the column has a store at all: none while every stored cell is
+    // empty.
+    bool made : 1 = false;
+    bool isFull : 1 = false;    // its stores are in full
+    bool fewApart : 1 = false;  // its few form is in fewBlock
+    std::uint8_t fewTexts = 0;      // of the few form, the empty one not counted
+    std::uint8_t fewCodeBytes = 0;  // of the few form's numbers
+    union {
+      char fewInside[kFewInside];
+      char* fewBlock;
+      Full* full;
     };
-    // What only some columns hold, held apart and made when first needed:
-    // the many columns of a wide table of few rows need none of it.
-    struct Rare {
-      // See CodeCells; counted from the first full chunk of staged numbers
-      // on (a column of few rows has none, and makes no array for them).
-      std::vector<std::uint32_t> cellsOfCode;
-      // Open addressing over the texts' keys (see TextKey; 0: an empty
-      // slot), at most half full: n keys of eight bytes, then the n slots'
-      // codes of two, in one block. A look-up per cell is the reading's main
-      // work: the key and the code are read from places known at once, so
-      // that the two reads overlap rather than the second waiting for the
-      // first, and a key of a text of up to seven bytes is the text itself,
-      // so that no text is compared. The slots of a column of ten thousand
-      // texts take 320 KB; a column of a few cells and texts has none.
-      std::vector<std::uint16_t> slots;
-      Plain plain;  // of a plain column alone
-    };
-    struct RarePart {
-      std::unique_ptr<Rare> held;
-      RarePart() = default;
-      RarePart(const RarePart& other) : held(other.held ? std::make_unique<Rare>(*other.held) : nullptr) {}
-      RarePart& operator=(const RarePart& other) {
-        if (this != &other) held = other.held ? std::make_unique<Rare>(*other.held) : nullptr;
-        return *this;
+    Column() { std::memset(fewInside, 0, sizeof fewInside); }
+    Column(const Column& other) { CopyFrom(other); }
+    Column(Column&& other) noexcept { TakeFrom(other); }
+    Column& operator=(const Column& other) {
+      if (this != &other) {
+        Free();
+        CopyFrom(other);
       }
-      RarePart(RarePart&&) noexcept = default;
-      RarePart& operator=(RarePart&&) noexcept = default;
-    } rarePart;
-    Rare& Own() {
-      if (!rarePart.held) rarePart.held = std::make_unique<Rare>();
-      return *rarePart.held;
+      return *this;
     }
+    Column& operator=(Column&& other) noexcept {
+      if (this != &other) {
+        Free();
+        TakeFrom(other);
+      }
+      return *this;
+    }
+    ~Column() { Free(); }
+
+    // The few form's bytes, and room for count of them (moved apart when
+    // they outgrow the record).
+    const char* Few() const { return fewApart ? fewBlock + 4 : fewInside; }
+    char* Few() { return fewApart ? fewBlock + 4 : fewInside; }
+    char* FewRoom(std::size_t count);
+    // The few form's bytes of texts.
+    std::size_t FewTextBytes() const;
+    // Its stores in full, made from the few form when it has one.
+    Full& MakeFull();
     const std::vector<std::uint16_t>& slots() const {
       static const std::vector<std::uint16_t> none;
-      return rarePart.held ? rarePart.held->slots : none;
+      return isFull ? full->slots : none;
     }
     const std::vector<std::uint32_t>& cellsOfCode() const {
       static const std::vector<std::uint32_t> none;
-      return rarePart.held ? rarePart.held->cellsOfCode : none;
+      return isFull ? full->cellsOfCode : none;
     }
     // A plain column's cells (made by MakePlainPart).
-    Plain& plain() { return rarePart.held->plain; }
-    const Plain& plain() const { return rarePart.held->plain; }
+    Plain& plain() { return *full->plain; }
+    const Plain& plain() const { return *full->plain; }
     void MakePlainPart() {
       made = true;
       coded = false;
-      Own();
+      if (Full& f = MakeFull(); !f.plain) f.plain = std::make_unique<Plain>();
     }
+    // The packed numbers as words: a few form's copied into local.
+    const std::uint64_t* CodeWords(std::uint64_t (&local)[kFewWords], std::size_t& count) const {
+      if (isFull) {
+        count = full->packed.size();
+        return full->packed.data();
+      }
+      std::memset(local, 0, sizeof local);
+      std::memcpy(local, Few(), fewCodeBytes);
+      count = (fewCodeBytes + 7u) / 8u;
+      return local;
+    }
+
+   private:
+    void Free();
+    void CopyFrom(const Column& other);
+    // All but the stores themselves.
+    void TakeFields(const Column& other);
+    void TakeFrom(Column& other);
   };
   std::string_view BaseCell(Integer storedRow, Integer column) const;
   void Touch();
@@ -451,6 +513,15 @@ class CellTable {
   Staged& StagedOf(Integer column);
   static std::uint32_t CodeAt(const Column& c, Integer cell);
   static void PutCode(Words& packed, int bits, Integer cell, std::uint32_t code);
+  // The same in a column's own store, of either form.
+  static void PutCellCode(Column& c, Integer cell, std::uint32_t code);
+  // A few form's numbers in count bytes (the texts moved after them).
+  static void SetFewCodeBytes(Column& c, std::size_t count);
+  // Cells 0 to cells - 1 of a few form, bits wide from now on.
+  static void RepackFew(Column& c, Integer cells, int bits);
+  static void AddFewText(Column& c, std::string_view text);
+  // Widens a coded column's numbers where its new number k needs it.
+  static void WidenFor(Column& c, std::uint32_t k, std::uint32_t packedCells);
   static std::string_view PoolText(const Column& c, std::uint32_t code);
   // The number of text in a coded column, adding it when new; false when the
   // column has too many texts to stay coded.
@@ -476,7 +547,9 @@ class CellTable {
   static void RestoreSlots(Column& c);
   static void PackStaged(Column& c, Staged& staged);
   // The codes a coded column has given, the empty text's 0 among them.
-  static std::uint32_t CodeCount(const Column& c) { return static_cast<std::uint32_t>(c.poolEnd.size() + 1); }
+  static std::uint32_t CodeCount(const Column& c) {
+    return c.isFull ? static_cast<std::uint32_t>(c.full->poolEnd.size() + 1) : std::uint32_t{c.fewTexts} + 1;
+  }
   // Packs the staged numbers after the packed ones; last: the build ends.
   static void FlushStaged(Column& c, Staged& staged, bool last);
   // The packed numbers of a staged column, bits wide from now on.
@@ -497,8 +570,8 @@ class CellTable {
   std::uint64_t version_ = 0;
   Integer columns_ = 1;
   Integer baseWidth_ = 0;  // fields per stored row in the buffer
-  // Short headings (nearly all) are held inside their record.
-  std::vector<CompactText> headings_;
+  // In one block, an offset each.
+  CompactTexts headings_;
   // By column, a record for each (one not made for a column whose stored
   // cells are all empty).
   std::vector<Column> base_;
@@ -557,6 +630,11 @@ class CellTable {
   static constexpr std::size_t kKeptSlots = 1024;  // see EndBuild
   static constexpr std::uint32_t kFewCodes = 8;     // see AddCode
   static constexpr Integer kFewCells = 64;
+  // A few form's text at most (its length in a byte), and its numbers at
+  // most: kFewCodes texts take 4 bits each, so that a number lies within
+  // two bytes and kFewCells of them within kFewWords words.
+  static constexpr std::size_t kFewLongest = 255;
+  static_assert(kFewCodes < 16 && kFewCells * 4 <= 64 * static_cast<Integer>(kFewWords));
   // A multiple of 64, so that every chunk's numbers end at a word's end.
   static constexpr std::size_t kStageChunk = 4096;
   // A row block's rows at most, and the fields it aims to hold.

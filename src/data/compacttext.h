@@ -1,82 +1,91 @@
 #pragma once
-// A text in 16 bytes: up to 15 bytes held inside, a longer one on the heap.
-// A table of a million columns keeps a heading for each, nearly all of them
-// short: a String takes twice the room for the same text.
+// Many texts in one block, each found by a 32-bit offset: at the offset its
+// length (in a byte below 128, in more bytes for a longer one) and then its
+// bytes. A table of a million columns keeps a heading for each, nearly all
+// of them short: a record of its own for each would take twice the room.
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
-class CompactText {
+class CompactTexts {
  public:
-  CompactText() { Clear(); }
-  explicit CompactText(std::string_view text) { Take(text); }
-  CompactText(const CompactText& other) { Take(other.View()); }
-  CompactText(CompactText&& other) noexcept {
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    other.Clear();
-  }
-  CompactText& operator=(const CompactText& other) {
-    if (this != &other) Assign(other.View());
-    return *this;
-  }
-  CompactText& operator=(CompactText&& other) noexcept {
-    if (this != &other) {
-      Free();
-      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-      other.Clear();
-    }
-    return *this;
-  }
-  ~CompactText() { Free(); }
+  // Offset 0 stands for the empty text, which every empty entry shares
+  // (and no other text has: the block's first byte is none's).
+  CompactTexts() = default;
 
-  // The text, valid until this one changes or goes.
-  std::string_view View() const {
-    if (!OnHeap()) return std::string_view(bytes_, static_cast<std::size_t>(bytes_[kLast]));
-    return std::string_view(HeapPointer(), HeapSize());
+  std::size_t size() const { return at_.size(); }
+  // Text k, valid until the texts next change.
+  std::string_view operator[](std::size_t k) const {
+    if (at_[k] == 0) return {};
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + at_[k];
+    std::size_t length = 0;
+    for (unsigned shift = 0;; shift += 7) {
+      const unsigned char b = *p++;
+      length |= static_cast<std::size_t>(b & 0x7F) << shift;
+      if (b < 0x80) break;
+    }
+    return std::string_view(reinterpret_cast<const char*>(p), length);
   }
-  void Assign(std::string_view text) {
-    // The text may be this one's own: it is copied before the old goes.
-    CompactText made(text);
-    *this = std::move(made);
+  void push_back(std::string_view text) {
+    const std::uint32_t at = Append(text);
+    at_.push_back(at);
   }
-  // Bytes held on the heap beside the 16.
-  std::size_t HeapBytes() const { return OnHeap() ? HeapSize() : 0; }
+  // Entries beyond the last are empty texts.
+  void resize(std::size_t count) { at_.resize(count, 0); }
+  void reserve(std::size_t count) { at_.reserve(count); }
+  // Replaces text k (which must be there). The old text's bytes stay in the
+  // block until those of replaced texts come to half of it: the block is
+  // then made anew of the texts in use.
+  void Set(std::size_t k, std::string_view text) {
+    if ((*this)[k] == text) return;
+    // A text of the block itself is copied before the block may move.
+    const bool own = !text.empty() && text.data() >= bytes_.data() && text.data() < bytes_.data() + bytes_.size();
+    const std::string copy = own ? std::string(text) : std::string();
+    if (own) text = copy;
+    if (const std::size_t length = (*this)[k].size(); length > 0) unused_ += EncodedSize(length) + length;
+    at_[k] = Append(text);
+    if (unused_ > 4096 && unused_ * 2 > bytes_.size()) Compact();
+  }
+  // Bytes the texts take (a copy takes as many).
+  std::size_t HeapBytes() const { return bytes_.size() + at_.size() * sizeof(std::uint32_t); }
 
  private:
-  static constexpr std::size_t kLast = 15;
-  static constexpr char kHeap = static_cast<char>(0x7F);  // in the last byte: the text is on the heap
-  bool OnHeap() const { return bytes_[kLast] == kHeap; }
-  void Clear() { std::memset(bytes_, 0, sizeof bytes_); }
-  void Take(std::string_view text) {
-    Clear();
-    if (text.size() <= kLast) {
-      if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
-      bytes_[kLast] = static_cast<char>(text.size());
-      return;
+  static std::size_t EncodedSize(std::size_t length) {
+    std::size_t n = 1;
+    for (; length >= 0x80; length >>= 7) ++n;
+    return n;
+  }
+  // Appends a text, giving its offset (0 for the empty text).
+  std::uint32_t Append(std::string_view text) {
+    if (text.empty()) return 0;
+    if (bytes_.empty()) bytes_.push_back(0);
+    const std::size_t need = EncodedSize(text.size()) + text.size();
+    if (bytes_.size() + need > kMaxBytes && unused_ > 0) Compact();
+    if (bytes_.size() + need > kMaxBytes) throw std::length_error("texts too long for one block");
+    const std::uint32_t at = static_cast<std::uint32_t>(bytes_.size());
+    for (std::size_t length = text.size();; length >>= 7) {
+      if (length < 0x80) {
+        bytes_.push_back(static_cast<char>(length));
+        break;
+      }
+      bytes_.push_back(static_cast<char>((length & 0x7F) | 0x80));
     }
-    char* heap = new char[text.size()];
-    std::memcpy(heap, text.data(), text.size());
-    std::memcpy(bytes_, &heap, sizeof heap);
-    // The size in the seven bytes before the last, low byte first (a text
-    // under 2^56 bytes).
-    const std::uint64_t size = text.size();
-    for (std::size_t k = 0; k < 7; ++k) bytes_[8 + k] = static_cast<char>((size >> (8 * k)) & 0xFF);
-    bytes_[kLast] = kHeap;
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    return at;
   }
-  void Free() {
-    if (OnHeap()) delete[] HeapPointer();
+  void Compact() {
+    CompactTexts made;
+    made.at_.reserve(at_.size());
+    made.bytes_.reserve(bytes_.size() - unused_);
+    for (std::size_t k = 0; k < at_.size(); ++k) made.push_back((*this)[k]);
+    *this = std::move(made);
   }
-  char* HeapPointer() const {
-    char* heap = nullptr;
-    std::memcpy(&heap, bytes_, sizeof heap);
-    return heap;
-  }
-  std::size_t HeapSize() const {
-    std::uint64_t size = 0;
-    for (std::size_t k = 0; k < 7; ++k) size |= std::uint64_t{static_cast<unsigned char>(bytes_[8 + k])} << (8 * k);
-    return static_cast<std::size_t>(size);
-  }
-  static_assert(sizeof(char*) == 8);
-  alignas(8) char bytes_[16];
+  static constexpr std::size_t kMaxBytes = 0xFFFFFFFFu;
+  std::vector<char> bytes_;
+  std::vector<std::uint32_t> at_;
+  std::size_t unused_ = 0;  // bytes of texts replaced since
 };

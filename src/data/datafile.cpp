@@ -309,7 +309,7 @@ class TextRelease {
 // With release given (this part's number k), the text of the rows stored
 // may be handed back as the reading goes.
 template <typename Report>
-void ReadPart(FieldSplitter& splitter, std::vector<CompactText> headings, bool decimalComma, std::size_t until,
+void ReadPart(FieldSplitter& splitter, CompactTexts headings, bool decimalComma, std::size_t until,
               PartRead& part, std::size_t step, Report&& report, TextRelease* release = nullptr, std::size_t k = 0) {
   const Integer width = static_cast<Integer>(headings.size());
   CellTable& table = part.table;
@@ -452,7 +452,7 @@ String LineEndBefore(std::string_view text, std::size_t end) {
 // stopped. With handBackText the reading may hand back the memory of the
 // text it has read.
 std::vector<PartRead> ReadParts(std::string_view text, const TextLayout& layout, FieldSplitter& splitter,
-                                std::vector<CompactText> headings, std::size_t body, const ReadOptions& options,
+                                CompactTexts headings, std::size_t body, const ReadOptions& options,
                                 bool handBackText) {
   const std::size_t size = text.size();
   const bool chosen = Workers::ThreadCountSet();
@@ -591,12 +591,12 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
 
   // Kept as the table keeps them, so that a million headings are not each
   // made a string, copied and freed.
-  std::vector<CompactText> headings;
+  CompactTexts headings;
   bool tooWide = false, headed = false;
   const std::size_t body = splitter.Run(
       0, text.size(),
       [&](std::string_view f) {
-        if (static_cast<Integer>(headings.size()) < kMaxColumns) headings.emplace_back(f);
+        if (static_cast<Integer>(headings.size()) < kMaxColumns) headings.push_back(f);
         else tooWide = true;
       },
       [&](std::size_t) {

@@ -421,6 +421,88 @@ TEST(CellStore, AColumnGrowingFromAFewCellsKeepsOneCodeForEachText) {
   }
 }
 
+// Every cell of a coded column against its number's text, and its numbers
+// against its count of texts.
+void ExpectCodesOfCells(const CellTable& t, Integer column, const std::string& what) {
+  const Integer codes = t.ColumnCodeCount(column);
+  if (codes < 0) return;
+  for (Integer r = 0; r < t.RowCount(); ++r) {
+    const std::uint32_t code = t.CellCode(r, column);
+    ASSERT_LE(code, static_cast<std::uint32_t>(codes)) << what << " row " << r;
+    ASSERT_EQ(t.CodeText(column, code), t.CellView(r, column)) << what << " row " << r;
+  }
+}
+
+// A column of a few cells keeps them in a few bytes of its own, within
+// limits of room, of texts, of a text's length and of cells; rows added
+// after the build take it past each limit or to the edge of it. Its cells
+// and their numbers stay right through rows added, sorted and edited, in
+// the table and in a copy, and its neighbour keeps its own.
+TEST(CellStore, AColumnOfAFewCellsStaysRightOnEitherSideOfEachLimit) {
+  auto texts = [](int count, int distinct, const String& prefix) {
+    std::vector<String> cells;
+    for (int r = 0; r < count; ++r) cells.push_back(prefix + std::to_string(r % distinct));
+    return cells;
+  };
+  struct Case {
+    const char* what;
+    std::vector<String> built, added;  // the column's cells in the build and after it
+  };
+  const Case cases[] = {
+      {"a wide table's column, then rows past 64 cells", {"12.34", "5.67", "0.05"}, texts(70, 3, "0.0")},
+      {"texts that fill the record, then one more", {"1234567", "abcdefg", "xyz123"}, {"q", "", "1234567"}},
+      {"texts a byte past the record", {"1234567", "abcdefg", "xyz1234"}, {"abcdefg", "r"}},
+      {"8 texts, then a 9th", texts(8, 8, "t"), {"t3", "t8", "t0"}},
+      {"texts of 255 bytes and of 256", {"s", String(255, 'a')}, {String(255, 'b'), String(256, 'c'), "s"}},
+      {"63 cells, then new texts at 64 and 65", texts(63, 2, "k"), {"new", "newer", "k1"}},
+      {"empty, then a text after 70 added rows", {"", "*", ""}, [] {
+         std::vector<String> cells(70);
+         cells.push_back("late");
+         return cells;
+       }()},
+      {"UTF-8, quotes and spaces", {"caf\xC3\xA9", "\"q\"", " a b "}, {"\xE2\x82\xAC", " a b ", "caf\xC3\xA9"}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    CellTable t;
+    Cells want;
+    t.BeginBuild({"x", "n"}, 0);
+    for (std::size_t r = 0; r < c.built.size(); ++r) {
+      t.BeginRow();
+      t.AddField(c.built[r]);
+      t.AddField("n" + std::to_string(r % 2));
+      t.EndRow();
+      want.push_back({c.built[r] == "*" ? String() : c.built[r], "n" + std::to_string(r % 2)});
+    }
+    t.EndBuild();
+    // Rows added a block at a time, and one by one (empty but for the first cell).
+    CellTable::RowBlock block(2);
+    for (std::size_t r = 0; r < c.added.size(); ++r) {
+      block.AddField(c.added[r], true);
+      block.EndRow();
+      want.push_back({c.added[r], String()});
+      if (block.Full() || r % 5 == 4) t.AddRows(block);
+    }
+    t.AddRows(block);
+    t.AddRow();
+    want.push_back({});
+    ASSERT_NO_FATAL_FAILURE(ExpectCells(t, want)) << what;
+    ASSERT_NO_FATAL_FAILURE(ExpectCodesOfCells(t, 0, what));
+
+    std::vector<Integer> order;
+    for (Integer r = t.RowCount() - 1; r >= 0; --r) order.push_back(r);
+    t.ReorderRows(order);
+    Cells shown(want.rbegin(), want.rend());
+    t.SetCell(1, 0, "edited");
+    shown[1][0] = "edited";
+    t.AddRow("added");
+    shown.push_back({"added"});
+    const CellTable copy = t;
+    ASSERT_NO_FATAL_FAILURE(ExpectCells(t, shown)) << what;
+    ASSERT_NO_FATAL_FAILURE(ExpectCells(copy, shown)) << what << " copied";
+  }
+}
+
 // A copy holds cells of its own, of plain columns as of coded ones: it
 // shows them still when the table it was copied from is gone.
 TEST(CellStore, ACopyKeepsItsCellsWhenTheTableCopiedIsGone) {
@@ -492,6 +574,41 @@ TEST(CellStore, ColumnsOfFewRowsGrowApartFromTheirNeighbours) {
   want[5][3] = "edited";
   want[0][1] = "filled";
   ExpectCells(copy, want);
+}
+
+// A table's headings lie in one block, each behind its length: headings on
+// either side of each step of that length's size read back whole, and the
+// headings of a wide table renamed again and again each show their latest
+// text while the table holds about the room of those alone.
+TEST(CellStore, HeadingsRenamedAgainAndAgainShowTheirLatestTextsInBoundedRoom) {
+  std::vector<String> headings;
+  for (const std::size_t length : {0, 1, 127, 128, 129, 16383, 16384})
+    headings.push_back(String(length, static_cast<char>('a' + length % 26)));
+  CellTable t;
+  t.BeginBuild(headings, 0);
+  t.EndBuild();
+  for (std::size_t c = 0; c < headings.size(); ++c) EXPECT_EQ(t.Heading(static_cast<Integer>(c)), headings[c]) << c;
+
+  const int width = 3000;
+  auto named = [](int round, int c) {
+    return "r" + std::to_string(round) + "-" + std::to_string(c) + (c % 7 == 0 ? String(130, 'x') : String());
+  };
+  std::vector<String> first;
+  for (int c = 0; c < width; ++c) first.push_back(named(0, c));
+  CellTable wide;
+  wide.BeginBuild(first, 0);
+  wide.EndBuild();
+  const int rounds = 12;
+  for (int round = 1; round <= rounds; ++round) {
+    for (int c = 0; c < width; ++c) wide.SetHeading(c, named(round, c));
+    for (int c = 0; c < width; ++c) ASSERT_EQ(wide.Heading(c), named(round, c)) << "round " << round << " column " << c;
+  }
+  std::vector<String> latest;
+  for (int c = 0; c < width; ++c) latest.push_back(named(rounds, c));
+  CellTable fresh;
+  fresh.BeginBuild(latest, 0);
+  fresh.EndBuild();
+  EXPECT_LE(wide.MemoryBytes(), 3 * fresh.MemoryBytes());
 }
 
 // Headings of every length a heading record holds inside itself or on the

@@ -1192,6 +1192,85 @@ TEST(DataFileKept, AWideFileKeepsHeadingsOfEveryLength) {
   EXPECT_EQ(saved, file({{4, "\"" + longName + "\""}, {5, "h5"}}));
 }
 
+// A column of a few cells keeps them in a few bytes of its own, within
+// limits of room, of texts, of a text's length and of cells. Files whose
+// columns fall on either side of each limit, narrow and wide alike, read
+// back every cell as the file has it; saved over themselves after an edit,
+// a heading renamed long and one renamed by the case of a letter alone,
+// they keep every other byte, and read back with the edits.
+TEST(DataFileKept, ColumnsOfAFewCellsKeepTheirBytesOnEitherSideOfEachLimit) {
+  struct Field {
+    String raw, cell;  // as the file has it, and as it reads
+  };
+  auto plain = [](const std::vector<String>& cells) {
+    std::vector<Field> fields;
+    for (const String& c : cells) fields.push_back({c, c == "*" ? String() : c});
+    return fields;
+  };
+  auto rows = [&](int count, int texts, const String& prefix, int emptyUntil = 0) {
+    std::vector<String> cells;
+    for (int r = 0; r < count; ++r) cells.push_back(r < emptyUntil ? (r % 2 ? "*" : "") : prefix + std::to_string(r % texts));
+    return plain(cells);
+  };
+  struct Case {
+    const char* what;
+    std::vector<Field> fields;  // of each column, row by row
+  };
+  const Case cases[] = {
+      {"texts that fill the record", plain({"1234567", "abcdefg", "xyz123"})},
+      {"a byte more", plain({"1234567", "abcdefg", "xyz1234"})},
+      {"quotes, spaces, UTF-8, empty and missing cells",
+       {{"\"a, \"\"b\"\"\"", "a, \"b\""}, {"\"  pad  \"", "  pad  "}, {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xE2\x82\xAC" "5", "\xE2\x82\xAC" "5"}, {"", ""}, {"*", ""}, {"\"\"", ""}}},
+      {"8 texts", rows(8, 8, "t")},
+      {"9 texts", rows(9, 9, "t")},
+      {"a text of 255 bytes", plain({"s", String(255, 'a'), "t"})},
+      {"a text of 256 bytes", plain({"s", String(256, 'a'), "t"})},
+      {"64 cells", rows(64, 3, "g")},
+      {"65 cells", rows(65, 3, "g")},
+      {"64 cells, a new text in the last", rows(64, 63, "n", 60)},
+      {"65 cells, empty until late", rows(65, 5, "late", 61)},
+  };
+  const String longHeading(130, 'L');
+  for (const Case& c : cases) {
+    for (const int width : {2, 300}) {
+      const std::string what = std::string(c.what) + ", " + std::to_string(width) + " columns";
+      const Integer last = static_cast<Integer>(c.fields.size()) - 1;
+      auto file = [&](bool edited) {
+        String text;
+        for (int k = 0; k < width; ++k)
+          text += (k ? "," : "") + (edited && k == 0 ? longHeading : edited && k == 1 ? "H1" : "h" + std::to_string(k));
+        text += "\r\n";
+        for (Integer r = 0; r <= last; ++r) {
+          for (int k = 0; k < width; ++k)
+            text += (k ? "," : "") + (edited && r == last && k == width - 1 ? "edited" : c.fields[static_cast<std::size_t>(r)].raw);
+          text += "\r\n";
+        }
+        return text;
+      };
+      const String original = file(false);
+      const ReadResult read = ReadDataText(original);
+      ASSERT_TRUE(read.Opened) << what << ": " << read.Message;
+      ASSERT_EQ(read.Table.RowCount(), last + 1) << what;
+      for (Integer r = 0; r <= last; ++r)
+        for (Integer k = 0; k < width; ++k)
+          ASSERT_EQ(read.Table.Cell(r, k), c.fields[static_cast<std::size_t>(r)].cell) << what << " row " << r << " column " << k;
+      EXPECT_EQ(SaveOverItself(original), original) << what;
+      const String saved = SaveOverItself(original, [&](CellTable& t) {
+        t.SetCell(last, width - 1, "edited");
+        t.SetHeading(0, longHeading);
+        t.SetHeading(1, "H1");
+      });
+      EXPECT_EQ(saved, file(true)) << what;
+      const ReadResult back = ReadDataText(saved);
+      EXPECT_EQ(back.Table.Cell(last, width - 1), "edited") << what;
+      EXPECT_EQ(back.Table.Cell(last, 0), c.fields.back().cell) << what;
+      EXPECT_EQ(back.Table.Heading(0), longHeading) << what;
+      EXPECT_EQ(back.Table.Heading(1), "H1") << what;
+    }
+  }
+}
+
 // Text that is not UTF-8 is Windows-1252 (its quotes and euro sign among the
 // bytes 80 to 9F), and UTF-16 is read behind its mark; saved, each is
 // written in its own encoding again, its unchanged fields byte for byte.
