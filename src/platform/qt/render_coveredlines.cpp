@@ -128,7 +128,7 @@ class SettledPixels {
         across_(static_cast<std::size_t>(clip.width()) + 1),
         settled_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), 0),
         open_(across_ * (static_cast<std::size_t>(clip.height()) + 1), 0) {
-    Count();
+    Count(clip.top());
   }
 
   // Whether every pixel the outline may touch within the clip is settled,
@@ -152,17 +152,20 @@ class SettledPixels {
   }
 
   // The pixel (in the image's, within the clip) is settled; Cover sees it
-  // from the next Count on.
+  // from the next Count from its row or above on.
   void Settle(int x, int y) {
     settled_[static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width()) +
              static_cast<std::size_t>(x - clip_.left())] = 1;
   }
 
   // The pixels not settled counted anew, for each rectangle from the
-  // clip's corner.
-  void Count() {
+  // clip's corner, where pixels were settled from the image's row `top`
+  // (within the clip) down: the rectangles that end above it stay as they
+  // were.
+  void Count(int top) {
     const std::size_t w = static_cast<std::size_t>(clip_.width());
-    for (std::size_t y = 0; y < static_cast<std::size_t>(clip_.height()); ++y) {
+    const std::size_t h = static_cast<std::size_t>(clip_.height());
+    for (std::size_t y = static_cast<std::size_t>(top - clip_.top()); y < h; ++y) {
       const std::uint8_t* row = settled_.data() + y * w;
       const std::int32_t* above = open_.data() + y * across_;
       std::int32_t* at = open_.data() + (y + 1) * across_;
@@ -476,7 +479,7 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
         if (a[x] == b[x]) settled.Settle(x, y);
       }
     }
-    settled.Count();
+    settled.Count(region.top());
   }
   count += hidden;
   return found;
