@@ -33,7 +33,7 @@ ScatterDrawing::ScatterDrawing(std::shared_ptr<const ScatterResult> result, cons
     // second to copy on the window's thread at each redraw.
     if (StraightLine(c) && shown_.Intervals == ScatterBand::None && !gridX_.empty() &&
         c.Along.size() >= gridX_.size()) {
-      along_.push_back({{c.Along.front(), c.Along[gridX_.size() - 1]}, {}, {}, true});
+      along_.push_back({{}, {}, {}, true, c.Along.front(), c.Along[gridX_.size() - 1]});
     } else {
       along_.push_back({c.Along, c.Upper, c.Lower});
     }
@@ -152,9 +152,9 @@ void ScatterDrawing::DrawLeastSquares(PlotClass& P, const ScatterCurve& curve, c
   if (!curve.Fit) return;
   const std::vector<double>& xs = gridX_;
   const std::vector<double>& values = along.Values;
-  if (xs.empty() || values.size() < (along.Ends ? 2 : xs.size())) return;
+  if (xs.empty() || (!along.Ends && values.size() < xs.size())) return;
   if (along.Ends) {
-    P.DrawClipLine(xs.front(), values.front(), xs.back(), values.back());
+    P.DrawClipLine(xs.front(), along.First, xs.back(), along.Last);
   } else if (StraightLine(curve)) {
     // A straight line is one line across the plot, not a piece per grid
     // step: a thousand levels' lines are then a thousand shapes, and the

@@ -36,8 +36,11 @@ class ScatterDrawing {
   // A curve's values along the plot's columns, as they stood at the start.
   struct Along {
     std::vector<double> Values, Upper, Lower;
-    // Values holds only the two ends of a straight line drawn with no band.
+    // A straight line drawn with no band keeps only its two ends, in First
+    // and Last (and no values): a hundred thousand levels' lines then take
+    // no block of their own each at every redraw.
     bool Ends = false;
+    double First = 0, Last = 0;
   };
   void DrawBinEdges(PlotClass& P) const;
   void DrawPoints(PlotClass& P) const;

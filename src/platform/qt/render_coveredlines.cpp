@@ -12,10 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -48,7 +46,6 @@ constexpr std::size_t kFewestTried = 256;
 // about all there are to settle.
 constexpr std::size_t kFullBlock = 1024;
 constexpr std::size_t kShowingFew = 8;
-constexpr int kTile = 4;
 
 // The pixels a line may touch: its outline widened by the reach, a
 // rectangle turned with the line, in the image's pixels: its corners in
@@ -121,92 +118,77 @@ Outline OutlineOf(const SegmentShape& s, int dx, int dy) {
 }
 
 // Which pixels of the clip are settled by the lines gone through: a byte
-// each, for each tile of kTile x kTile pixels how many are not, and for
-// each row of tiles a bit for each tile with any that is not, so that a
-// line's run across tiles all settled is passed over a word of tiles at a
-// time.
+// each, and, as of the last Count, how many are not in every rectangle from
+// the clip's corner, so that the pixels a line may touch in a few rows at
+// once, or in one row, are counted with four looks whatever their number.
 class SettledPixels {
  public:
   explicit SettledPixels(const QRect& clip)
       : clip_(clip),
-        tilesAcross_((clip.width() + kTile - 1) / kTile),
-        wordsAcross_((static_cast<std::size_t>(tilesAcross_) + 63) / 64),
+        across_(static_cast<std::size_t>(clip.width()) + 1),
         settled_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), 0),
-        open_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)),
-        openTiles_(wordsAcross_ * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile), 0) {
-    for (std::size_t i = 0; i < open_.size(); ++i) {
-      const std::size_t column = i % static_cast<std::size_t>(tilesAcross_);
-      const std::size_t row = i / static_cast<std::size_t>(tilesAcross_);
-      const int x = static_cast<int>(column) * kTile, y = static_cast<int>(row) * kTile;
-      open_[i] = std::min(kTile, clip.width() - x) * std::min(kTile, clip.height() - y);
-      openTiles_[row * wordsAcross_ + column / 64] |= std::uint64_t{1} << (column % 64);
-    }
+        open_(across_ * (static_cast<std::size_t>(clip.height()) + 1), 0) {
+    Count(clip.top());
   }
 
-  // Whether every pixel the outline may touch within the clip is settled:
-  // a tile's rows at a time, only the tiles not all settled looked into.
+  // Whether every pixel the outline may touch within the clip is settled,
+  // as of the last Count: a few rows at a time, each of those rows on its
+  // own where the columns their outline may touch, taken together, hold
+  // any pixel not settled.
   bool Cover(const Outline& o) const {
     const int top = std::max(clip_.top(), Floor(o.Top));
     const int bottom = std::min(clip_.bottom(), Floor(o.Bottom));
     for (int y0 = top; y0 <= bottom;) {
-      const int tileRow = (y0 - clip_.top()) / kTile;
-      const int y1 = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
+      const int y1 = std::min(bottom, clip_.top() + ((y0 - clip_.top()) / kRows + 1) * kRows - 1);
       int left = 0, right = -1;
-      if (Columns(o, y0, y1, left, right) && !TilesCovered(o, tileRow, y0, y1, left, right)) return false;
+      if (Columns(o, y0, y1, left, right) && Open(left, y0, right, y1) > 0) {
+        for (int y = y0; y <= y1; ++y) {
+          if (Columns(o, y, y, left, right) && Open(left, y, right, y) > 0) return false;
+        }
+      }
       y0 = y1 + 1;
     }
     return true;
   }
 
-  // The pixel (in the image's, within the clip) is settled.
+  // The pixel (in the image's, within the clip) is settled; Cover sees it
+  // from the next Count from its row or above on.
   void Settle(int x, int y) {
-    std::uint8_t& s = settled_[Index(x, y)];
-    if (s != 0) return;
-    s = 1;
-    const std::size_t row = static_cast<std::size_t>((y - clip_.top()) / kTile);
-    const std::size_t column = static_cast<std::size_t>((x - clip_.left()) / kTile);
-    if (--open_[row * static_cast<std::size_t>(tilesAcross_) + column] == 0) {
-      openTiles_[row * wordsAcross_ + column / 64] &= ~(std::uint64_t{1} << (column % 64));
+    settled_[static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width()) +
+             static_cast<std::size_t>(x - clip_.left())] = 1;
+  }
+
+  // The pixels not settled counted anew, for each rectangle from the
+  // clip's corner, where pixels were settled from the image's row `top`
+  // (within the clip) down: the rectangles that end above it stay as they
+  // were.
+  void Count(int top) {
+    const std::size_t w = static_cast<std::size_t>(clip_.width());
+    const std::size_t h = static_cast<std::size_t>(clip_.height());
+    for (std::size_t y = static_cast<std::size_t>(top - clip_.top()); y < h; ++y) {
+      const std::uint8_t* row = settled_.data() + y * w;
+      const std::int32_t* above = open_.data() + y * across_;
+      std::int32_t* at = open_.data() + (y + 1) * across_;
+      std::int32_t inRow = 0;
+      for (std::size_t x = 0; x < w; ++x) {
+        inRow += row[x] == 0 ? 1 : 0;
+        at[x + 1] = above[x + 1] + inRow;
+      }
     }
   }
 
  private:
-  // Whether the outline's pixels in rows y0..y1 (of one row of tiles) and
-  // columns left..right are settled: each row's columns are found once a
-  // tile not all settled asks for them.
-  bool TilesCovered(const Outline& o, int tileRow, int y0, int y1, int left, int right) const {
-    const std::size_t first = static_cast<std::size_t>((left - clip_.left()) / kTile);
-    const std::size_t last = static_cast<std::size_t>((right - clip_.left()) / kTile);
-    const std::uint64_t* words = openTiles_.data() + static_cast<std::size_t>(tileRow) * wordsAcross_;
-    std::array<int, kTile> lefts{}, rights{};
-    bool rows = false;
-    for (std::size_t w = first / 64; w <= last / 64; ++w) {
-      std::uint64_t open = words[w];
-      if (w == first / 64) open &= ~std::uint64_t{0} << (first % 64);
-      if (w == last / 64 && last % 64 != 63) open &= (std::uint64_t{1} << (last % 64 + 1)) - 1;
-      for (; open != 0; open &= open - 1) {
-        const int tileColumn = static_cast<int>(64 * w) + std::countr_zero(open);
-        const int x0 = std::max(left, clip_.left() + tileColumn * kTile);
-        const int x1 = std::min(right, clip_.left() + (tileColumn + 1) * kTile - 1);
-        for (int y = y0; y <= y1 && !rows; ++y) {
-          if (!Columns(o, y, y, lefts[static_cast<std::size_t>(y - y0)], rights[static_cast<std::size_t>(y - y0)])) {
-            lefts[static_cast<std::size_t>(y - y0)] = 0;
-            rights[static_cast<std::size_t>(y - y0)] = -1;
-          }
-        }
-        rows = true;
-        for (int y = y0; y <= y1; ++y) {
-          const int l = std::max(lefts[static_cast<std::size_t>(y - y0)], x0);
-          const int r = std::min(rights[static_cast<std::size_t>(y - y0)], x1);
-          if (l <= r && !AllSettled(settled_.data() + Index(l, y), static_cast<std::size_t>(r - l + 1))) return false;
-        }
-      }
-    }
-    return true;
-  }
-  std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width()) +
-           static_cast<std::size_t>(x - clip_.left());
+  // The rows taken together, from the clip's top.
+  static constexpr int kRows = 8;
+
+  // How many pixels in columns left..right of rows y0..y1 (all within the
+  // clip) are not settled.
+  std::int32_t Open(int left, int y0, int right, int y1) const {
+    const std::size_t x0 = static_cast<std::size_t>(left - clip_.left());
+    const std::size_t x1 = static_cast<std::size_t>(right - clip_.left()) + 1;
+    const std::int32_t* top = open_.data() + static_cast<std::size_t>(y0 - clip_.top()) * across_;
+    const std::int32_t* bottom = open_.data() + (static_cast<std::size_t>(y1 - clip_.top()) + 1) * across_;
+    return bottom[x1] - bottom[x0] - top[x1] + top[x0];
   }
   // The clip's columns whose pixels in rows y0..y1 the outline may touch.
   bool Columns(const Outline& o, int y0, int y1, int& left, int& right) const {
@@ -221,26 +203,13 @@ class SettledPixels {
     const int i = static_cast<int>(x);
     return i - (x < i ? 1 : 0);
   }
-  // Whether the n states from `at` on are all settled, eight at a time.
-  static bool AllSettled(const std::uint8_t* at, std::size_t n) {
-    constexpr std::uint64_t kEvery = 0x0101010101010101u;
-    for (; n >= 8; n -= 8, at += 8) {
-      std::uint64_t eight = 0;
-      std::memcpy(&eight, at, 8);
-      if (eight != kEvery) return false;
-    }
-    for (; n > 0; --n, ++at) {
-      if (*at == 0) return false;
-    }
-    return true;
-  }
 
   QRect clip_;
-  int tilesAcross_;
-  std::size_t wordsAcross_;
+  std::size_t across_;  // the clip's width and one
   std::vector<std::uint8_t> settled_;
-  std::vector<int> open_;
-  std::vector<std::uint64_t> openTiles_;
+  // For (x, y) from (0, 0) to the clip's size: how many of the pixels in
+  // its first y rows and x columns are not settled.
+  std::vector<std::int32_t> open_;
 };
 
 // A line of the drawing's end: its part, and its place in the part's run.
@@ -510,6 +479,7 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
         if (a[x] == b[x]) settled.Settle(x, y);
       }
     }
+    settled.Count(region.top());
   }
   count += hidden;
   return found;
