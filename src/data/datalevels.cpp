@@ -587,12 +587,13 @@ bool DataWindow::OrderSliceLevels(SliceWork& w) {
     });
     return std::none_of(w.ordering.begin(), w.ordering.end(), [](const auto& o) { return o != nullptr; });
   }
-  // A turn's levels shared between the variables still at work, each on a thread of its own.
+  // A turn's levels shared between the variables still at work, each on a
+  // thread of its own: a level costs about as much as a few cells.
   std::vector<Integer> open;
   for (Integer v = 1; v <= categorical; ++v)
     if (w.ordering[At(v)]) open.push_back(v);
   const auto variables = static_cast<Integer>(open.size());
-  const Integer budget = std::max<Integer>(64, SliceStepCells / 4 / std::max<Integer>(1, variables));
+  const Integer budget = std::max<Integer>(64, SliceStepCells / 16 / std::max<Integer>(1, variables));
   std::vector<char> whole(open.size(), 0);
   Workers::RunOver(budget * variables, variables, [&](Integer k) {
     const Integer v = open[At(k)];

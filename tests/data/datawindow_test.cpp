@@ -996,9 +996,9 @@ TEST(Slices, ManyLevelsPutInOrderAPartAtEachTurnAsAtOnce) {
   };
   const Case cases[] = {
       {"every side, one thread", &everySide, 1, 4 * 20544},
-      {"every side, three threads, parts of 1,000 levels", &everySide, 3, 16000},
+      {"every side, three threads, parts of 1,000 levels each", &everySide, 3, 64000},
       {"two sides, three threads", &twoSides, 3, 4 * 20544},
-      {"two sides, one thread, parts of 1,000 levels", &twoSides, 1, 16000},
+      {"two sides, one thread, parts of 4,000 levels", &twoSides, 1, 64000},
   };
   StandInView view;
   DataWindow::SteppedSliceFrom = 100;
