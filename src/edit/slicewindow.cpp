@@ -47,7 +47,7 @@ void CutWindow::MakeControls() {
   ValuesBox->SetColumnKind(0, Platform::CellKind::CheckBox);
   GroupMenu->OnChange = [this] { GroupMenu_Change(); };
   PushButton1->OnAction = [this] { PushButton1_Action(); };
-  ValuesBox->OnCellAction = [this](Integer, Integer) { Slice(); };
+  ValuesBox->OnCellAction = [this](Integer row, Integer) { Tick(row); };
 }
 
 Integer CutWindow::FindSpot(Integer areaRight, Integer width, const std::vector<std::pair<Integer, Integer>>& others) {
@@ -142,7 +142,21 @@ void CutWindow::OnLeaving() {
 
 void CutWindow::GroupMenu_Change() {
   ShowValues();
-  Slice();
+  // A new list has nothing ticked: no need to read a million ticks.
+  settings_ = {GroupMenu->Text(), {}};
+  Reslice();
+}
+
+void CutWindow::Tick(Integer row) {
+  // Only that row's tick changed: the condition follows it alone, not by a
+  // read of every row of a list of a million levels.
+  if (row < 0 || row >= ValuesBox->RowCount()) return Slice();
+  const String level = Platform::ToLower(ValuesBox->CellText(row, 0));
+  const auto at = rowOf_.find(level);
+  if (at == rowOf_.end() || at->second != row) return Slice();
+  if (ValuesBox->CellChecked(row, 0)) settings_.Kept.insert(level);
+  else settings_.Kept.erase(level);
+  Reslice();
 }
 
 SliceSettings CutWindow::Settings() const {
@@ -156,6 +170,10 @@ SliceSettings CutWindow::Settings() const {
 
 void CutWindow::Slice() {
   settings_ = Settings();
+  Reslice();
+}
+
+void CutWindow::Reslice() {
   if (DataSet) DataSet->UpdateSliced();
   UpdateWindow();
 }
@@ -182,7 +200,7 @@ void CutWindow::ShowValues() {
 String CutWindow::SliceVariableName() const { return settings_.Variable; }
 
 bool CutWindow::IncludeCase(const String& value) const {
-  return !value.empty() && settings_.Kept.count(Platform::ToLower(value)) > 0;
+  return !value.empty() && !settings_.Kept.empty() && settings_.Kept.count(Platform::ToLower(value)) > 0;
 }
 
 void CutWindow::PushButton1_Action() {
