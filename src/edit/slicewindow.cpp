@@ -121,8 +121,7 @@ void CutWindow::FitToLevels() {
   // Every level shows whole, as far as the screen allows: the list grows
   // from its design size to its rows and to its widest level.
   const Integer rows = ValuesBox->RowCount();
-  double widest = 0;
-  for (Integer r = 0; r < rows; ++r) widest = std::max(widest, Platform::CellWidthNeeded(*ValuesBox, r, 0));
+  const double widest = Platform::WidestCellWidthNeeded(*ValuesBox, 0);
   const Platform::PixelRect area = Platform::MainScreen().Available, frame = Frame();
   const Integer across = static_cast<Integer>(frame.Width) - Width(), down = static_cast<Integer>(frame.Height) - Height();
   const Integer room = static_cast<Integer>(area.Top + area.Height) - Top() - down - (kHeight - kListHeight);
