@@ -323,6 +323,109 @@ void DataWindow::UpdateVariableTally() {
 
 // ---- A slice change worked out a part at each turn ----------------------------------------
 
+namespace {
+
+// The levels of one variable, more than the quick sort orders, put in order
+// of decreasing count a part at each step, equal counts in the order first
+// met: what the stable sort of the ordering at once gives. The levels are
+// counted out by their counts, after the few whose count is over four times
+// the levels (fewer than the observations over four levels), which a stable
+// sort of their own puts first; then each is given its rank and text.
+class SteppedLevelOrder {
+ public:
+  // counts by text number and firstSeen (no 0) must stay as they are until the order is whole.
+  SteppedLevelOrder(const LevelDictionary& d, const std::vector<std::uint32_t>& counts,
+                    const std::vector<std::uint32_t>& firstSeen)
+      : d_(d), counts_(counts), firstSeen_(firstSeen), levels_(static_cast<Integer>(firstSeen.size())),
+        cap_(4 * levels_) {}
+
+  // Does the next budget levels' (or buckets') work; true once the order is whole.
+  bool Step(Integer budget) {
+    const Integer until = std::min(next_ + budget, stage_ == Stage::Sum ? Buckets() : levels_);
+    switch (stage_) {
+      case Stage::Most:
+        for (Integer j = next_; j < until; ++j) {
+          const Integer c = CountOf(j);
+          if (c > cap_) big_.push_back(j);
+          else most_ = std::max(most_, c);
+        }
+        break;
+      case Stage::Count:
+        for (Integer j = next_; j < until; ++j)
+          if (const Integer c = CountOf(j); c <= cap_) ++start_[At(most_ - c) + 1];
+        break;
+      case Stage::Sum:
+        for (Integer b = std::max<Integer>(next_, 1); b < until; ++b) start_[At(b)] += start_[At(b) - 1];
+        break;
+      case Stage::Place:
+        for (Integer j = next_; j < until; ++j)
+          if (const Integer c = CountOf(j); c <= cap_) order_[At(start_[At(most_ - c)]++)] = j;
+        break;
+      case Stage::Name:
+        for (Integer k = next_ + 1; k <= until; ++k) {
+          const std::uint32_t t = firstSeen_[At(order_[At(k)])];
+          levelOf_[t] = static_cast<LevelCode>(k);
+          names_.Name[At(k)] = String(d_.Text(t));
+        }
+        break;
+    }
+    next_ = until;
+    if (next_ < (stage_ == Stage::Sum ? Buckets() : levels_)) return false;
+    next_ = 0;
+    switch (stage_) {
+      case Stage::Most:
+        // The levels of the largest counts first, in the order met where equal.
+        std::stable_sort(big_.begin(), big_.end(), [&](Integer a, Integer b) { return CountOf(a) > CountOf(b); });
+        order_.assign(At(levels_) + 1, 0);
+        for (std::size_t k = 0; k < big_.size(); ++k) order_[k + 1] = big_[k];
+        start_.assign(At(most_) + 2, 0);
+        start_[0] = static_cast<Integer>(big_.size()) + 1;
+        stage_ = Stage::Count;
+        return false;
+      case Stage::Count:
+        stage_ = Stage::Sum;
+        return false;
+      case Stage::Sum:
+        stage_ = Stage::Place;
+        return false;
+      case Stage::Place:
+        start_ = {};
+        levelOf_.assign(At(d_.Count()) + 1, 0);
+        names_.Name.resize(At(levels_) + 1);
+        stage_ = Stage::Name;
+        return false;
+      case Stage::Name:
+        return true;
+    }
+    return true;
+  }
+
+  Integer Levels() const { return levels_; }
+  std::vector<LevelCode> TakeLevelOf() { return std::move(levelOf_); }
+  StringVector TakeNames() { return std::move(names_); }
+
+ private:
+  // The count of the level first met at place j (0-based) of firstSeen.
+  Integer CountOf(Integer j) const { return counts_[firstSeen_[At(j)]]; }
+  Integer Buckets() const { return static_cast<Integer>(start_.size()); }
+
+  const LevelDictionary& d_;
+  const std::vector<std::uint32_t>& counts_;
+  const std::vector<std::uint32_t>& firstSeen_;
+  const Integer levels_, cap_;
+  enum class Stage { Most, Count, Sum, Place, Name } stage_ = Stage::Most;
+  Integer next_ = 0;
+  Integer most_ = 0;          // the largest count of cap_ or less
+  std::vector<Integer> big_;  // the places of the levels of larger counts
+  // Where the next level of each count (largest first) goes, by most_ - count.
+  std::vector<Integer> start_;
+  std::vector<Integer> order_;  // by rank: the level's place in firstSeen
+  std::vector<LevelCode> levelOf_;
+  StringVector names_;
+};
+
+}  // namespace
+
 struct DataWindow::SliceWork {
   // The table and variables the change was begun on: any other makes it stale.
   std::uint64_t version = 0;
@@ -336,6 +439,9 @@ struct DataWindow::SliceWork {
   std::vector<char> inside;  // by observation
   std::vector<bool> sliced;
   std::vector<GroupCount> counted;  // by categorical variable
+  // The variables whose levels are put in order a part at each turn.
+  std::vector<std::unique_ptr<SteppedLevelOrder>> ordering;  // by categorical variable
+  bool orderBegun = false;
   std::vector<std::vector<LevelCode>> levelOf;
   // The levels and codes that land.
   PackedCodes code;
@@ -414,13 +520,11 @@ void DataWindow::SliceStep(SliceWork& w) {
                        [&](Integer k) { CountGroupRange(k + 1, w.inside, first, last, w.counted[At(k) + 1]); });
       break;
     case Phase::Order:
-      Workers::RunOver(Observations, categorical, [&](Integer k) {
-        const Integer v = k + 1;
-        w.levelOf[At(v)] = OrderGroupInto(v, std::span<GroupCount>(&w.counted[At(v)], 1), w.code, w.group[At(v)],
-                                          w.groups[At(v)]);
-      });
-      w.counted.clear();
-      w.phase = Phase::Write;
+      if (OrderSliceLevels(w)) {
+        w.counted.clear();
+        w.ordering.clear();
+        w.phase = Phase::Write;
+      }
       w.next = 0;
       return PostSliceStep();
     case Phase::Write:
@@ -459,6 +563,54 @@ void DataWindow::SliceStep(SliceWork& w) {
   }
   if (w.phase == Phase::Land) return LandSliceWork(w);
   PostSliceStep();
+}
+
+bool DataWindow::OrderSliceLevels(SliceWork& w) {
+  const Integer categorical = w.categorical;
+  if (!w.orderBegun) {
+    // The variables of few levels inside the slice are put in order at
+    // once, by the quick sort whose order of equal counts the table's
+    // numbering relies on; the others a part at each turn.
+    w.orderBegun = true;
+    w.ordering.resize(At(categorical) + 1);
+    for (Integer v = 1; v <= categorical; ++v) {
+      const GroupCount& c = w.counted[At(v)];
+      if (static_cast<Integer>(c.firstSeen.size()) > SortingRoutines::kStableSortAbove &&
+          c.counts.size() == At(dictionary_[At(v)].Count()) + 1)
+        w.ordering[At(v)] = std::make_unique<SteppedLevelOrder>(dictionary_[At(v)], c.counts, c.firstSeen);
+    }
+    Workers::RunOver(Observations, categorical, [&](Integer k) {
+      const Integer v = k + 1;
+      if (!w.ordering[At(v)])
+        w.levelOf[At(v)] = OrderGroupInto(v, std::span<GroupCount>(&w.counted[At(v)], 1), w.code, w.group[At(v)],
+                                          w.groups[At(v)]);
+    });
+    return std::none_of(w.ordering.begin(), w.ordering.end(), [](const auto& o) { return o != nullptr; });
+  }
+  // A turn's levels shared between the variables still at work, each on a
+  // thread of its own: a level costs about as much as a few cells.
+  std::vector<Integer> open;
+  for (Integer v = 1; v <= categorical; ++v)
+    if (w.ordering[At(v)]) open.push_back(v);
+  const auto variables = static_cast<Integer>(open.size());
+  const Integer budget = std::max<Integer>(64, SliceStepCells / 16 / std::max<Integer>(1, variables));
+  std::vector<char> whole(open.size(), 0);
+  Workers::RunOver(budget * variables, variables, [&](Integer k) {
+    const Integer v = open[At(k)];
+    SteppedLevelOrder& order = *w.ordering[At(v)];
+    if (!order.Step(budget)) return;
+    whole[At(k)] = 1;
+    w.levelOf[At(v)] = order.TakeLevelOf();
+    w.group[At(v)] = order.TakeNames();
+    w.groups[At(v)] = order.Levels();
+    w.code.Prepare(v, static_cast<std::uint32_t>(order.Levels()));
+  });
+  bool done = true;
+  for (std::size_t k = 0; k < open.size(); ++k) {
+    if (whole[k]) w.ordering[At(open[k])].reset();
+    else done = false;
+  }
+  return done;
 }
 
 void DataWindow::FinishSliceWork() {

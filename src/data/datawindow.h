@@ -490,6 +490,8 @@ class DataWindow {
   void StartSliceWork();
   void PostSliceStep();
   void SliceStep(SliceWork& work);
+  // The next part of putting the levels in order; true once every variable's are.
+  bool OrderSliceLevels(SliceWork& work);
   void LandSliceWork(SliceWork& work);
   // Takes the change under way to its landing at once (before an edit).
   void FinishSliceWork();

@@ -47,7 +47,7 @@ void CutWindow::MakeControls() {
   ValuesBox->SetColumnKind(0, Platform::CellKind::CheckBox);
   GroupMenu->OnChange = [this] { GroupMenu_Change(); };
   PushButton1->OnAction = [this] { PushButton1_Action(); };
-  ValuesBox->OnCellAction = [this](Integer, Integer) { Slice(); };
+  ValuesBox->OnCellAction = [this](Integer row, Integer) { Tick(row); };
 }
 
 Integer CutWindow::FindSpot(Integer areaRight, Integer width, const std::vector<std::pair<Integer, Integer>>& others) {
@@ -121,8 +121,7 @@ void CutWindow::FitToLevels() {
   // Every level shows whole, as far as the screen allows: the list grows
   // from its design size to its rows and to its widest level.
   const Integer rows = ValuesBox->RowCount();
-  double widest = 0;
-  for (Integer r = 0; r < rows; ++r) widest = std::max(widest, Platform::CellWidthNeeded(*ValuesBox, r, 0));
+  const double widest = Platform::WidestCellWidthNeeded(*ValuesBox, 0);
   const Platform::PixelRect area = Platform::MainScreen().Available, frame = Frame();
   const Integer across = static_cast<Integer>(frame.Width) - Width(), down = static_cast<Integer>(frame.Height) - Height();
   const Integer room = static_cast<Integer>(area.Top + area.Height) - Top() - down - (kHeight - kListHeight);
@@ -142,7 +141,21 @@ void CutWindow::OnLeaving() {
 
 void CutWindow::GroupMenu_Change() {
   ShowValues();
-  Slice();
+  // A new list has nothing ticked: no need to read a million ticks.
+  settings_ = {GroupMenu->Text(), {}};
+  Reslice();
+}
+
+void CutWindow::Tick(Integer row) {
+  // Only that row's tick changed: the condition follows it alone, not by a
+  // read of every row of a list of a million levels.
+  if (row < 0 || row >= ValuesBox->RowCount()) return Slice();
+  const String level = Platform::ToLower(ValuesBox->CellText(row, 0));
+  const auto at = rowOf_.find(level);
+  if (at == rowOf_.end() || at->second != row) return Slice();
+  if (ValuesBox->CellChecked(row, 0)) settings_.Kept.insert(level);
+  else settings_.Kept.erase(level);
+  Reslice();
 }
 
 SliceSettings CutWindow::Settings() const {
@@ -156,6 +169,10 @@ SliceSettings CutWindow::Settings() const {
 
 void CutWindow::Slice() {
   settings_ = Settings();
+  Reslice();
+}
+
+void CutWindow::Reslice() {
   if (DataSet) DataSet->UpdateSliced();
   UpdateWindow();
 }
@@ -182,7 +199,7 @@ void CutWindow::ShowValues() {
 String CutWindow::SliceVariableName() const { return settings_.Variable; }
 
 bool CutWindow::IncludeCase(const String& value) const {
-  return !value.empty() && settings_.Kept.count(Platform::ToLower(value)) > 0;
+  return !value.empty() && !settings_.Kept.empty() && settings_.Kept.count(Platform::ToLower(value)) > 0;
 }
 
 void CutWindow::PushButton1_Action() {

@@ -71,6 +71,10 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   // Reads the condition once after a change of the menu or of a tick, and
   // slices the data set by it.
   void Slice();
+  // The user ticked or unticked a row: the condition changes by its level.
+  void Tick(Integer row);
+  // Slices the data set by the condition as it stands.
+  void Reslice();
   // Row of each level, by its lower-case text.
   std::unordered_map<String, Integer> rowOf_;
   // The condition as last read: the data set asks for it at every slicing.

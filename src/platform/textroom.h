@@ -57,6 +57,11 @@ bool RowsFit(const ChoiceMenu& menu);
 // and check boxes included), and whether it shows whole at the column's
 // present width (a row spanning the columns: its first cell across them).
 double CellWidthNeeded(const GridList& list, Integer row, Integer column);
+// The most CellWidthNeeded gives over a column's rows. A long list in its
+// own storage is not measured row by row (a million rows took seconds):
+// its widest plain cell is found from the widest text, rounded as whole
+// pixels are, so the result may lie up to a pixel over the exact one.
+double WidestCellWidthNeeded(const GridList& list, Integer column);
 double HeadingWidthNeeded(const GridList& list, Integer column);
 bool CellTextFits(const GridList& list, Integer row, Integer column);
 bool HeadingFits(const GridList& list, Integer column);

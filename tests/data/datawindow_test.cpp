@@ -971,6 +971,65 @@ TEST(Slices, WorkedOutAPartAtEachTurnAsAtOnce) {
   DataWindow::SliceStepCells = DataWindow::kSliceStepCells;
 }
 
+// Variables of more levels inside the slice than the quick sort orders
+// have them put in order a part at each turn too: the level lists and codes
+// that land are those of the change made at once, by one thread or three,
+// in parts that end inside long runs of levels of equal count. id is a text
+// of 30,011 values met out of their order, num a number of 17,500, mixed
+// numbers and texts, big one level of most rows among 17,000 others; each
+// has missing cells.
+TEST(Slices, ManyLevelsPutInOrderAPartAtEachTurnAsAtOnce) {
+  constexpr int kRows = 90000;
+  String text = "side,id,num,mixed,big\n";
+  for (int i = 1; i <= kRows; ++i) {
+    const String side = i % 97 == 0 ? String() : "s" + std::to_string(i % 4);
+    const String id = i % 11 == 0 ? String() : "c" + std::to_string(Integer{i} * 7919 % 30011);
+    const String num = i % 13 == 0 ? String() : std::to_string(i * 31 % 17500);
+    const String mixed = i % 17 == 0 ? String() : (i % 2 ? "" : "m") + std::to_string(i % 20000);
+    const String big = i % 90 < 17 ? "u" + std::to_string(i) : i % 89 == 0 ? String() : "big";
+    text += side + "," + id + "," + num + "," + mixed + "," + big + "\n";
+  }
+  TickSlice everySide("side", {"s0", "s1", "s2", "s3"}), twoSides("side", {"s1", "s3"});
+  struct Case {
+    const char* what;
+    TickSlice* slice;
+    Integer threads, stepCells;
+  };
+  const Case cases[] = {
+      {"every side, one thread", &everySide, 1, 4 * 20544},
+      {"every side, three threads, parts of 1,000 levels each", &everySide, 3, 64000},
+      {"two sides, three threads", &twoSides, 3, 4 * 20544},
+      {"two sides, one thread, parts of 4,000 levels", &twoSides, 1, 64000},
+  };
+  StandInView view;
+  DataWindow::SteppedSliceFrom = 100;
+  auto atOnce = Open(text), stepped = Open(text);
+  ASSERT_EQ(atOnce->CategoricalVariable.size(), 6u) << "every column groups";
+  stepped->View = &view;
+  for (const Case& c : cases) {
+    DataWindow::SliceStepCells = c.stepCells;
+    Workers::SetThreadCount(c.threads);
+    for (DataWindow* w : {atOnce.get(), stepped.get()}) {
+      w->SlicesOff();
+      w->AddSlice(c.slice);
+      w->UpdateSliced();
+    }
+    ASSERT_TRUE(stepped->SlicePending()) << c.what;
+    for (int turn = 0; turn < 100000 && stepped->SlicePending(); ++turn) Platform::AppShell::ProcessPendingEvents();
+    ASSERT_FALSE(stepped->SlicePending()) << c.what;
+    EXPECT_EQ(stepped->Groups, atOnce->Groups) << c.what;
+    for (Integer v = 1; v < static_cast<Integer>(atOnce->CategoricalVariable.size()); ++v) {
+      EXPECT_EQ(Levels(*stepped, v), Levels(*atOnce, v)) << c.what << " " << v;
+      for (Integer i = 0; i <= kRows; ++i)
+        ASSERT_EQ(stepped->Code(v, i), atOnce->Code(v, i)) << c.what << " " << v << " " << i;
+    }
+  }
+  stepped->View = nullptr;
+  Workers::SetThreadCount(0);
+  DataWindow::SteppedSliceFrom = DataWindow::kSteppedSliceFrom;
+  DataWindow::SliceStepCells = DataWindow::kSliceStepCells;
+}
+
 // When the last slice goes, the level lists, codes and colour levels are
 // those that counting every observation again gives, whatever changed
 // before the slice came or while it was on.

@@ -589,4 +589,38 @@ TEST_F(Grid, OwnRowsPastTheViewsRowsKeepTheirSpansAndPlaces) {
   EXPECT_GT(dark, 20) << "the message is drawn past the first column";
 }
 
+// The widest cell of a column, on a list short enough to be measured row
+// by row and on one that is not: at least what any row needs and at most
+// a pixel more, its bold row and a check box column included.
+TEST_F(Grid, TheWidestCellOfALongListIsFoundWithoutMeasuringEveryRow) {
+  struct Case {
+    const char* what;
+    Integer rows;
+    bool checkBoxes;
+    Integer boldRow;  // -1: none
+  };
+  const Case cases[] = {
+      {"short", 300, false, -1},
+      {"long", 5000, false, -1},
+      {"long, check boxes", 5000, true, -1},
+      {"long, a bold row", 5000, true, 4321},
+  };
+  for (const Case& c : cases) {
+    auto w = Open<ListWindow>();
+    GridList& box = w->Box();
+    box.SetColumnCount(1);
+    if (c.checkBoxes) box.SetColumnKind(0, CellKind::CheckBox);
+    for (Integer r = 0; r < c.rows; ++r)
+      box.AddTextRow((r % 7 == 0 ? "Wm" : "li") + std::to_string(r * 7919 % 100003) + (r == 4321 ? " \u00c9lan" : ""));
+    if (c.boldRow >= 0) box.SetCellBold(c.boldRow, 0, true);
+    box.SetCellChecked(3, 0, c.checkBoxes);
+    double exact = 0;
+    for (Integer r = 0; r < c.rows; ++r) exact = std::max(exact, CellWidthNeeded(box, r, 0));
+    const double widest = WidestCellWidthNeeded(box, 0);
+    EXPECT_GE(widest, exact) << c.what;
+    EXPECT_LT(widest, exact + 1) << c.what;
+    w->Close();
+  }
+}
+
 }  // namespace

@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/gridlist.h"
 #include "platform/numtext.h"
 #include "platform/qt/native.h"
+#include "platform/qt/widesttext.h"
 #include "platform/textroom.h"
 
 namespace Platform {
@@ -138,6 +140,36 @@ double CellWidthNeeded(const GridList& list, Integer row, Integer column) {
   const GridList::CellAttrs* attrs = list.AttrsOf(row, column);
   if (list.AllBold() || (attrs && attrs->Bold)) font.setBold(true);
   return CellRoom(font, list.CellText(row, column), list.KindOf(row, column) == CellKind::CheckBox, view);
+}
+
+double WidestCellWidthNeeded(const GridList& list, Integer column) {
+  constexpr Integer kMeasuredEach = 1024;
+  const Integer rows = list.RowCount();
+  double widest = 0;
+  if (rows <= kMeasuredEach || list.Source()) {
+    for (Integer r = 0; r < rows; ++r) widest = std::max(widest, CellWidthNeeded(list, r, column));
+    return widest;
+  }
+  // Cells bold or of a kind of their own are measured one by one; the
+  // others share the column's font and kind.
+  const QTableView* view = ViewOf(list);
+  QFont font = view->font();
+  if (list.AllBold()) font.setBold(true);
+  std::vector<Integer> plain;
+  plain.reserve(static_cast<std::size_t>(rows));
+  for (Integer r = 0; r < rows; ++r) {
+    const GridList::CellAttrs* attrs = list.AttrsOf(r, column);
+    if (attrs && (attrs->Bold || attrs->Kind != CellKind::Default)) widest = std::max(widest, CellWidthNeeded(list, r, column));
+    else plain.push_back(r);
+  }
+  String cell;
+  const int text = WidestText(font, plain.size(), [&](std::size_t i) -> const String& {
+    cell = list.CellText(plain[i], column);
+    return cell;
+  });
+  // A whole-pixel width is the exact one rounded: the exact one is less than half a pixel more.
+  const bool checkBox = list.ColumnKind(column) == CellKind::CheckBox;
+  return std::max(widest, CellRoom(font, String(), checkBox, view) + text + 0.5);
 }
 
 double HeadingWidthNeeded(const GridList& list, Integer column) {
