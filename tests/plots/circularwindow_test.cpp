@@ -6,6 +6,7 @@
 #include "plots/circularwindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -785,12 +786,14 @@ class CircularPartsTest : public CircularPictureTest {
   }
   // The window's result drawn through a plot of its canvas's size in the
   // colours given, its jitter's steps taken from a fixed stream, and
-  // rasterised: the picture with its shape count, and every mark.
+  // rasterised: the picture with its shape count, and every mark; the
+  // drawing stops once `cancelled` is set.
   struct Made {
     String Picture;
+    std::size_t Shapes = 0;
     std::vector<Integer> Marks;  // observation, x and y of each in turn
   };
-  Made Drawn(bool parts, PlotDataSource* colours) {
+  Made Drawn(bool parts, PlotDataSource* colours, const std::atomic<bool>* cancelled = nullptr) {
     InParts(parts);
     const auto result = std::make_shared<const CircularResult>(window->LastResult());
     Platform::SeedUniformDraw(7);
@@ -799,13 +802,14 @@ class CircularPartsTest : public CircularPictureTest {
     points.Step(jitter, std::numeric_limits<Integer>::max());
     FixedPlotTarget target(window->Canvas->Width(), window->Canvas->Height());
     std::unique_ptr<PlotClass> plot = Plot().DrawingCopy(target, colours);
-    CircularWindow::Draw(*plot, points);
+    CircularWindow::Draw(*plot, points, cancelled);
     {
       Platform::Surface b = plot->Buffer.OpenSurface();
       b.DrawVector(*plot->Vectors, 0, 0);
     }
     Made made;
-    made.Picture = PictureDigest(plot->Buffer) + " " + std::to_string(plot->Vectors->ShapeCount());
+    made.Shapes = plot->Vectors->ShapeCount();
+    made.Picture = PictureDigest(plot->Buffer) + " " + std::to_string(made.Shapes);
     for (std::size_t i = 1; i < plot->SObs.size(); ++i)
       made.Marks.insert(made.Marks.end(), {plot->SObs[i], plot->SX[i], plot->SY[i]});
     return made;
@@ -849,6 +853,45 @@ TEST_F(CircularPartsTest, ThePictureMadeInPartsIsTheOneMadeInOnePass) {
     ExpectTheSame(Drawn(true, Plot().DataSet), once);
   }
   data->RemoveSlice(1);
+}
+
+// Colours that stop the drawing once the colour of `stopAt` is asked for.
+class StoppingColours : public PlotDataSource {
+ public:
+  StoppingColours(PlotDataSource& colours, Integer stopAt) : colours_(colours), stopAt_(stopAt) {}
+  Platform::Rgb ObservationColour(Integer observation) override {
+    if (observation == stopAt_) Stop = true;
+    return colours_.ObservationColour(observation);
+  }
+  Integer Observations() const override { return colours_.Observations(); }
+  void DeselectTableRow(Integer) override {}
+  void SelectTableRow(Integer) override {}
+  void ScrollTableTo(Integer) override {}
+  std::atomic<bool> Stop{false};
+
+ private:
+  PlotDataSource& colours_;
+  Integer stopAt_;
+};
+
+// A drawing stopped while its first block's dots are recorded (the next
+// block worked out beside them, and the memory of its dots and marks
+// touched) holds that block's dots and marks alone, those of one pass.
+TEST_F(CircularPartsTest, APictureStoppedInItsDotsHoldsTheDotsAndMarksOfWholeBlocks) {
+  OpenLarge();
+  Settled();
+  const std::shared_ptr<PlotDataSource> beside = BesidePicture::Colours(*data);
+  const Made once = Drawn(false, beside.get());
+  const CircularResult& c = window->LastResult();
+  const std::size_t first = 700, toCome = static_cast<std::size_t>(c.N) - first;
+  ASSERT_GT(c.N, 2000);
+  // The colour of the second block's first point.
+  StoppingColours stopping(*beside, Platform::At(c.Observation, static_cast<Integer>(first) + 1));
+  const Made stopped = Drawn(true, &stopping, &stopping.Stop);
+  ASSERT_TRUE(stopping.Stop.load());
+  EXPECT_EQ(stopped.Shapes, once.Shapes - toCome);
+  const std::vector<Integer> marks(once.Marks.begin(), once.Marks.begin() + static_cast<std::ptrdiff_t>(3 * first));
+  EXPECT_EQ(stopped.Marks, marks);
 }
 
 // Every dot, drawn in parts, coloured or not, is the shape ColourPoint
