@@ -770,8 +770,8 @@ TEST_F(CircularPictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
 }
 
 // The dots drawn in blocks, each block placed in parts on several threads,
-// and the jitter's steps taken in parts (the blocks and parts made small
-// enough to reach on this data set).
+// the jitter's steps and the colours taken in parts (the blocks and parts
+// made small enough to reach on this data set).
 class CircularPartsTest : public CircularPictureTest {
  protected:
   void TearDown() override {
@@ -782,6 +782,7 @@ class CircularPartsTest : public CircularPictureTest {
     CircularWindow::PlacedAtOnce = parts ? 700 : CircularWindow::kPlacedAtOnce;
     CircularWindow::PlacedPerPart = parts ? 50 : CircularWindow::kPlacedPerPart;
     JitterTrack::StepsPerPart = parts ? 50 : JitterTrack::kStepsPerPart;
+    PartColours::ColoursPerPart = parts ? 50 : PartColours::kColoursPerPart;
     Workers::SetThreadCount(parts ? 4 : 0);
   }
   // The window's result drawn through a plot of its canvas's size in the
@@ -852,6 +853,35 @@ TEST_F(CircularPartsTest, ThePictureMadeInPartsIsTheOneMadeInOnePass) {
     ExpectTheSame(Drawn(true, beside.get()), once);
     ExpectTheSame(Drawn(true, Plot().DataSet), once);
   }
+  data->RemoveSlice(1);
+}
+
+// The observations' colours for a drawing beside, taken a part at a time,
+// each part on several cores: after each part those taken are the data
+// set's, by a level and by a number, inside a slice, and the rest black.
+TEST_F(CircularPartsTest, TheColoursTakenOnSeveralCoresAreTheDataSetsOwn) {
+  InParts(true);
+  OpenLarge();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  for (const char* colour : {"g", "z"}) {
+    SCOPED_TRACE(colour);
+    data->SetColourVariable(data->VariableID(colour));
+    PartColours colours(*data);
+    ASSERT_TRUE(colours.Coloured());
+    Integer taken = 0;
+    for (bool whole = false; !whole;) {
+      whole = colours.Take(*data, 700);
+      taken = std::min(taken + 700, data->Observations);
+      for (Integer i = 1; i <= data->Observations; ++i) {
+        const Platform::Rgb wanted = i <= taken ? data->ObservationColour(i) : Platform::Rgb(0, 0, 0);
+        ASSERT_EQ(colours.ObservationColour(i), wanted) << "observation " << i << " of " << taken << " taken";
+      }
+    }
+    EXPECT_EQ(taken, data->Observations);
+  }
+  data->SetColourVariable(0);
   data->RemoveSlice(1);
 }
 
