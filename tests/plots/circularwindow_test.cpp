@@ -158,6 +158,36 @@ TEST_F(CircularTest, ValuesLieAtTheirAnglesClockwiseFromTheTop) {
   }
 }
 
+// The steps of a drawing taken a part at a time, parts large and small one
+// after another (some observations out of the track's reach, which take no
+// step), are those taken one observation after the other from the same
+// draws.
+TEST(JitterTrackTest, StepsTakenInPartsOfEverySizeAreThoseTakenOneByOne) {
+  const Integer covered = 40;
+  const std::vector<Integer> parts = {12, 1, 30, 3, 0, 20};
+  std::vector<Integer> observations;
+  for (Integer i = 0; i < 66; ++i) observations.push_back(i % 45 + 1);  // 41 to 45 out of reach
+  JitterTrack inParts, oneByOne;
+  Platform::SeedUniformDraw(3);
+  inParts.Cover(covered);
+  Platform::SeedUniformDraw(3);
+  oneByOne.Cover(covered);
+  const Integer seed = 17;
+  Platform::SeedUniformDraw(seed);
+  std::vector<double> positions(observations.size(), -9);
+  std::size_t from = 0;
+  for (const Integer n : parts) {
+    inParts.StepEach(observations.data() + from, n, covered, positions.data() + from);
+    from += static_cast<std::size_t>(n);
+  }
+  ASSERT_EQ(from, observations.size());
+  Platform::SeedUniformDraw(seed);
+  for (std::size_t k = 0; k < observations.size(); ++k) {
+    const Integer o = observations[k];
+    EXPECT_EQ(positions[k], o <= covered ? oneByOne.Step(o) : 0) << "observation " << o << " at " << k;
+  }
+}
+
 // A jitter dragged in spreads the points about the circle, each by at most
 // its share of the radius; back at 0 they lie on it again.
 TEST_F(CircularTest, AJitterDraggedInSpreadsThePointsAboutTheCircle) {
