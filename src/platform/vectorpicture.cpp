@@ -1,5 +1,6 @@
 #include "platform/vectorpicture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/checked.h"
@@ -206,11 +207,29 @@ VectorDrawing::OvalRoom VectorDrawing::OpenOvals(const EllipseShape& style, std:
     run.Fills.resize(before + count, PackedColour(style.FillColour));
     if (eachFill) room.fills_ = run.Fills.data() + before;
   }
+  room.runAt_ = &run.At;
+  room.runFills_ = &run.Fills;
+  room.end_ = before + count;
   count_ += count;
   return room;
 }
 
+void VectorDrawing::OvalRoom::Ahead(std::size_t count) {
+  if (runAt_ == nullptr) return;
+  // Within the memory kept, so that the room's ovals stay where they are
+  // put; the fill colours only where the run keeps them.
+  const std::size_t ovals = std::min(end_ + count, runAt_->capacity() / 2);
+  if (runAt_->size() < 2 * ovals) runAt_->resize(2 * ovals);
+  if (runFills_->size() < end_) return;
+  const std::size_t fills = std::min(end_ + count, runFills_->capacity());
+  if (runFills_->size() < fills) runFills_->resize(fills);
+}
+
 void VectorDrawing::CloseOvals(OvalRoom& room) {
+  if (room.runAt_ != nullptr) {
+    if (room.runAt_->size() > 2 * room.end_) room.runAt_->resize(2 * room.end_);
+    if (room.runFills_->size() > room.end_) room.runFills_->resize(room.end_);
+  }
   if (room.at_ != room.asideAt_.data() || room.count_ == 0) return;
   EllipseShape oval = room.style_;
   for (std::size_t i = 0; i < room.count_; ++i) {

@@ -219,6 +219,9 @@ class VectorDrawing {
   // place in the room (Put, from any thread, each place once); CloseOvals
   // keeps them. The shapes are those of appending each oval in turn. Every
   // position put must be finite: the caller leaves out those that are not.
+  // Fresh memory costs its first touch: Ahead touches that of the next
+  // block's room, on a thread of its own while the ovals are put, so that
+  // the next OpenOvals finds it at hand.
   class OvalRoom {
    public:
     OvalRoom() = default;
@@ -229,6 +232,11 @@ class VectorDrawing {
       at_[2 * i + 1] = y;
       if (fills_ != nullptr) fills_[i] = PackedColour(fill);
     }
+    // Touches the memory kept for up to `count` ovals after the room (no
+    // more than OpenOvals kept for those to come), from one thread at most
+    // while others put ovals; CloseOvals lets that room go again, its
+    // memory kept. Nothing else of the picture may be touched meanwhile.
+    void Ahead(std::size_t count);
 
    private:
     friend class VectorDrawing;
@@ -236,6 +244,11 @@ class VectorDrawing {
     std::size_t count_ = 0;
     double* at_ = nullptr;
     std::uint32_t* fills_ = nullptr;
+    // The run the room lies at the end of (none where the ovals are put
+    // aside), and the ovals it holds with the room.
+    std::vector<double>* runAt_ = nullptr;
+    std::vector<std::uint32_t>* runFills_ = nullptr;
+    std::size_t end_ = 0;
     // Where the ovals cannot join a run (the picture read shape by shape,
     // or a style that is not finite), they are put here first.
     std::vector<double> asideAt_;

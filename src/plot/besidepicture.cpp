@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "data/besidework.h"
+#include "data/workers.h"
 #include "platform/app.h"
 #include "platform/pictures.h"
 #include "platform/surface.h"
+#include "platform/vectorpicture.h"
 
 namespace {
 
@@ -32,23 +34,31 @@ PartColours::PartColours(const DataWindow& data) : observations_(std::max<Intege
     return data.Sliced.size() > 1 && std::find(data.Sliced.begin() + 1, data.Sliced.end(), false) != data.Sliced.end();
   };
   coloured_ = data.ColourVariable > 0 || sliced();
-  if (coloured_) colours_.reserve(static_cast<std::size_t>(observations_) + 1);
-  colours_.emplace_back(0, 0, 0);
+  // Left unset until taken: the memory is first touched by the cores that
+  // take the colours, each its own stretch.
+  if (coloured_) colours_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(observations_) + 1);
 }
 
 PartColours::PartColours(Integer observations) : observations_(std::max<Integer>(observations, 0)), coloured_(false) {}
 
 bool PartColours::Take(const DataWindow& data, Integer most) {
   if (!coloured_) return true;
-  const Integer taken = static_cast<Integer>(colours_.size()) - 1;
-  const Integer last = taken + std::min(observations_ - taken, std::max<Integer>(most, 1));
-  for (Integer i = taken + 1; i <= last; ++i) colours_.push_back(data.ObservationColour(i));
-  return last >= observations_;
+  const Integer taken = taken_;
+  const Integer count = std::min(observations_ - taken, std::max<Integer>(most, 1));
+  // On every core: the data set's colours are read, never changed, while
+  // this thread waits.
+  const Integer parts = Workers::PartsFor(count, ColoursPerPart);
+  Workers::RunOver(count, parts, [&](Integer part) {
+    for (Integer i = taken + 1 + count * part / parts; i <= taken + count * (part + 1) / parts; ++i)
+      colours_[static_cast<std::size_t>(i)] = Platform::PackedColour(data.ObservationColour(i));
+  });
+  taken_ = taken + count;
+  return taken_ >= observations_;
 }
 
 Platform::Rgb PartColours::ObservationColour(Integer observation) {
-  if (observation < 1 || observation >= static_cast<Integer>(colours_.size())) return {0, 0, 0};
-  return colours_[static_cast<std::size_t>(observation)];
+  if (observation < 1 || observation > taken_) return {0, 0, 0};
+  return Platform::UnpackedColour(colours_[static_cast<std::size_t>(observation)]);
 }
 
 struct BesidePicture::Taking {

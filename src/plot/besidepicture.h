@@ -12,6 +12,7 @@
 // only on the main thread, when the picture comes.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,9 +24,10 @@
 #include "plot/plotcanvas.h"
 
 // The observations' colours of a data set as they stand, for a drawing
-// beside, taken at once or a part at a time on the main thread (ten million
-// of them take a fifth of a second): every one black without a colour
-// variable or a slice, and then none is taken.
+// beside, taken at once or a part at a time on the main thread, each part
+// on every core (ten million of them take a fifth of a second on one):
+// every one black without a colour variable or a slice, and then none is
+// taken.
 class PartColours : public PlotDataSource {
  public:
   explicit PartColours(const DataWindow& data);
@@ -36,6 +38,10 @@ class PartColours : public PlotDataSource {
   // Takes at most `most` colours more (at least one); true once every one
   // is taken.
   bool Take(const DataWindow& data, Integer most);
+  // The fewest colours a core takes (a test seam: fewer reach the cores on
+  // a small data set).
+  static constexpr Integer kColoursPerPart = Integer{1} << 15;
+  static inline Integer ColoursPerPart = kColoursPerPart;
   Platform::Rgb ObservationColour(Integer observation) override;
   Integer Observations() const override { return observations_; }
   // A drawing beside selects nothing.
@@ -46,7 +52,9 @@ class PartColours : public PlotDataSource {
  private:
   Integer observations_;
   bool coloured_;
-  std::vector<Platform::Rgb> colours_;
+  // Those of observations 1 to taken_ (PackedColour).
+  std::unique_ptr<std::uint32_t[]> colours_;
+  Integer taken_ = 0;
 };
 
 class BesidePicture {

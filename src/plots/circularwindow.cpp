@@ -173,12 +173,88 @@ bool SameButTheJitter(const CircularSettings& a, const CircularSettings& b) {
          a.XSlider == b.XSlider;
 }
 
+// A block of the points' places (the dots' own, a pixel on from the
+// marks') and colours, and for each part the dots and the marks it records
+// (those at places that are numbers), the first dot's colour and whether
+// all are in it.
+struct DotBlock {
+  DotBlock(Integer block, Integer parts)
+      : X(static_cast<std::size_t>(block)), Y(X.size()), Colour(X.size()), Kept(static_cast<std::size_t>(parts)),
+        Marked(Kept.size()), First(Kept.size()), OneColour(Kept.size()) {}
+  bool DotAt(std::size_t u) const { return std::isfinite(X[u] + 1) && std::isfinite(Y[u] + 1); }
+  // A mark at a place that is not a number is not recorded.
+  bool MarkAt(std::size_t u) const { return std::isfinite(X[u]) && std::isfinite(Y[u]); }
+  // What part w, points from to before to, records. The counts are kept
+  // here and stored once: the parts' entries lie side by side, and a part
+  // on each core writing its own at every point would keep the cores
+  // waiting on one another's caches.
+  void Summarise(Integer from, Integer to, std::size_t w) {
+    std::size_t kept = 0, marks = 0;
+    bool oneColour = true;
+    Platform::Rgb first;
+    for (Integer k = from; k < to; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      marks += MarkAt(u) ? 1 : 0;
+      if (!DotAt(u)) continue;
+      if (kept++ == 0) first = Colour[u];
+      if (Colour[u] != first) oneColour = false;
+    }
+    Kept[w] = kept;
+    Marked[w] = marks;
+    First[w] = first;
+    OneColour[w] = oneColour ? 1 : 0;
+  }
+  // The block's dots take their room at once, each part its own stretch
+  // (from offset[w]); dot takes the first one's colour.
+  Platform::VectorDrawing::OvalRoom OpenRoom(Platform::VectorDrawing& v, Platform::EllipseShape& dot,
+                                             std::vector<std::size_t>& offset, std::size_t toCome) const {
+    std::size_t kept = 0;
+    bool oneColour = true, firstSeen = false;
+    for (std::size_t w = 0; w < Kept.size(); ++w) {
+      offset[w] = kept;
+      kept += Kept[w];
+      if (Kept[w] == 0) continue;
+      oneColour = oneColour && OneColour[w] && (!firstSeen || First[w] == dot.FillColour);
+      if (!firstSeen) dot.FillColour = First[w];
+      firstSeen = true;
+    }
+    return v.OpenOvals(dot, kept, !oneColour, toCome);
+  }
+  // The dots of points from to before to, from place `put` of the room on.
+  void PutDots(Integer from, Integer to, std::size_t put, Platform::VectorDrawing::OvalRoom& room) const {
+    for (Integer k = from; k < to; ++k) {
+      if (k % 0x4000 == 0) Platform::YieldNow();
+      const auto u = static_cast<std::size_t>(k);
+      if (DotAt(u)) room.Put(put++, X[u] + 1, Y[u] + 1, Colour[u]);
+    }
+  }
+  // Their marks, from mark `put` on; point k is observation[first + k].
+  void PutMarks(Integer from, Integer to, std::size_t put, PlotClass& p, const std::vector<Integer>& observation,
+                Integer first) const {
+    Integer* const sx = p.SX.data();
+    Integer* const sy = p.SY.data();
+    Integer* const sObs = p.SObs.data();
+    for (Integer k = from; k < to; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!MarkAt(u)) continue;
+      sx[put] = Platform::RoundToInteger(X[u]);
+      sy[put] = Platform::RoundToInteger(Y[u]);
+      sObs[put++] = At(observation, first + k);
+    }
+  }
+  std::vector<double> X, Y;
+  std::vector<Platform::Rgb> Colour;
+  std::vector<std::size_t> Kept, Marked;
+  std::vector<Platform::Rgb> First;
+  std::vector<char> OneColour;
+};
+
 // The points' dots and marks, as ColourPoint draws them one after the
 // other: their places and colours are worked out a block at a time on
-// every core, and while a block's dots are recorded, a part on each core,
-// its marks are recorded and the next block is worked out beside them. The
-// shapes and marks are those of one pass, in its order. False once
-// cancelled.
+// every core, and while a block's dots and marks are recorded, a part of
+// each on each core, the next block is worked out beside them and the
+// memory its dots and marks will take is touched. The shapes and marks are
+// those of one pass, in its order. False once cancelled.
 bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, double radius,
               const std::atomic<bool>* cancelled) {
   const CircularResult& c = points.Result();
@@ -189,44 +265,11 @@ bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, 
   // The data set's colours are read on several threads at once; without a
   // data set SetObservationColour says so, on this thread.
   PlotDataSource* const source = p.DataSet;
-  // A block's places (the dots' own, a pixel on from the marks') and
-  // colours, and for each part the dots it records (those at places that
-  // are numbers), the first one's colour and whether all are in it.
-  struct Dots {
-    std::vector<double> X, Y;
-    std::vector<Platform::Rgb> Colour;
-    std::vector<std::size_t> Kept;
-    std::vector<Platform::Rgb> First;
-    std::vector<char> OneColour;
-  };
-  Dots dots[2];
-  for (Dots& at : dots) {
-    at.X.resize(static_cast<std::size_t>(block));
-    at.Y.resize(static_cast<std::size_t>(block));
-    at.Colour.resize(static_cast<std::size_t>(block));
-    at.Kept.resize(partCount);
-    at.First.resize(partCount);
-    at.OneColour.resize(partCount);
-  }
+  DotBlock dots[2] = {DotBlock(block, parts), DotBlock(block, parts)};
   auto countFrom = [&](Integer first) { return std::clamp<Integer>(c.N - first + 1, 0, block); };
   auto from = [&](Integer count, Integer part) { return count * part / parts; };
-  auto dotAt = [](const Dots& at, std::size_t u) {
-    return std::isfinite(at.X[u] + 1) && std::isfinite(at.Y[u] + 1);
-  };
-  // What part `part` of a block of count records.
-  auto summarise = [&](Dots& at, Integer count, Integer part) {
-    const auto w = static_cast<std::size_t>(part);
-    at.Kept[w] = 0;
-    at.OneColour[w] = 1;
-    for (Integer k = from(count, part); k < from(count, part + 1); ++k) {
-      const auto u = static_cast<std::size_t>(k);
-      if (!dotAt(at, u)) continue;
-      if (at.Kept[w]++ == 0) at.First[w] = at.Colour[u];
-      if (at.Colour[u] != at.First[w]) at.OneColour[w] = 0;
-    }
-  };
   // Part `part` of the block from point `first` on.
-  auto work = [&](Dots& at, Integer first, Integer part) {
+  auto work = [&](DotBlock& at, Integer first, Integer part) {
     const Integer count = countFrom(first);
     for (Integer k = from(count, part); k < from(count, part + 1); ++k) {
       const Integer i = first + k;
@@ -237,10 +280,18 @@ bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, 
       at.Y[u] = cy - r * std::cos(a);
       if (source) at.Colour[u] = source->ObservationColour(At(c.Observation, i));
     }
-    if (source) summarise(at, count, part);
+    if (source) at.Summarise(from(count, part), from(count, part + 1), static_cast<std::size_t>(part));
   };
   Workers::RunOver(countFrom(1), parts, [&](Integer part) { work(dots[0], 1, part); });
-  const std::size_t marks = p.SX.size() + static_cast<std::size_t>(c.N);
+  // The marks recorded so far; beyond them the lists may hold room made
+  // ahead for the next block's, which is let go when the drawing ends.
+  std::size_t marked = p.SX.size();
+  const std::size_t marks = marked + static_cast<std::size_t>(c.N);
+  auto marksTo = [&p](std::size_t n) {
+    p.SX.resize(n);
+    p.SY.resize(n);
+    p.SObs.resize(n);
+  };
   p.SX.reserve(marks);
   p.SY.reserve(marks);
   p.SObs.reserve(marks);
@@ -250,67 +301,69 @@ bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, 
   dot.Segments = 0;
   dot.FillOpacity = static_cast<double>(p.Opacity);
   dot.BorderOpacity = 100;
-  std::vector<std::size_t> offset(partCount);
+  std::vector<std::size_t> offset(partCount), markFrom(partCount);
   for (Integer first = 1, b = 0; first <= c.N; first += block, ++b) {
-    if (cancelled && cancelled->load()) return false;
+    if (cancelled && cancelled->load()) {
+      marksTo(marked);
+      return false;
+    }
     const Integer count = countFrom(first), next = first + block;
-    Dots& at = dots[b % 2];
+    DotBlock& at = dots[b % 2];
     if (!source) {
       for (Integer k = 0; k < count; ++k) {
         p.CurrentObservation = At(c.Observation, first + k);
         p.SetObservationColour();
         at.Colour[static_cast<std::size_t>(k)] = p.CurrentColour;
       }
-      for (Integer part = 0; part < parts; ++part) summarise(at, count, part);
+      for (Integer part = 0; part < parts; ++part)
+        at.Summarise(from(count, part), from(count, part + 1), static_cast<std::size_t>(part));
     }
-    // The block's dots take their room at once, each part its own stretch.
+    const bool vectors = p.Vectors && !p.Bitmap;
     Platform::VectorDrawing::OvalRoom room;
-    if (p.Vectors && !p.Bitmap) {
-      std::size_t kept = 0;
-      bool oneColour = true, firstSeen = false;
-      for (std::size_t w = 0; w < partCount; ++w) {
-        offset[w] = kept;
-        kept += at.Kept[w];
-        if (at.Kept[w] == 0) continue;
-        oneColour = oneColour && at.OneColour[w] && (!firstSeen || at.First[w] == dot.FillColour);
-        if (!firstSeen) dot.FillColour = at.First[w];
-        firstSeen = true;
-      }
-      room = p.Vectors->OpenOvals(dot, kept, !oneColour, static_cast<std::size_t>(c.N - first + 1 - count));
+    if (vectors) room = at.OpenRoom(*p.Vectors, dot, offset, static_cast<std::size_t>(c.N - first + 1 - count));
+    // Each part's marks their own stretch, in the parts' order.
+    for (std::size_t w = 0; w < partCount; ++w) {
+      markFrom[w] = marked;
+      marked += at.Marked[w];
     }
-    Workers::RunOver(count, 2 * parts + 1, [&](Integer task) {
-      if (task < parts && p.Bitmap) {
-        if (task != 0) return;
+    if (p.SX.size() < marked) marksTo(marked);
+    const auto ahead = static_cast<std::size_t>(countFrom(next));
+    // The memory for the next block is touched first, a task for the marks
+    // and one for the dots: the tasks start in order, and those left last
+    // would be waited for alone.
+    Workers::RunOver(count, 3 * parts + 2, [&](Integer task) {
+      if (task == 0) {
+        // Within the memory reserved, so that no mark put moves.
+        if (ahead > 0) marksTo(marked + ahead);
+        return;
+      }
+      if (task == 1) {
+        if (vectors) room.Ahead(ahead);
+        return;
+      }
+      task -= 2;
+      const Integer part = task % parts;
+      const auto w = static_cast<std::size_t>(part);
+      if (task >= 2 * parts) {
+        work(dots[(b + 1) % 2], next, part);
+      } else if (task >= parts) {
+        at.PutMarks(from(count, part), from(count, part + 1), markFrom[w], p, c.Observation, first);
+      } else if (vectors) {
+        // Each part is put whole, so that the picture never holds room
+        // left unfilled; a cancel is seen between blocks.
+        at.PutDots(from(count, part), from(count, part + 1), offset[w], room);
+      } else if (p.Bitmap && task == 0) {
         for (Integer k = 0; k < count; ++k) {
           if (k % 0x4000 == 0 && cancelled && cancelled->load()) return;
           const auto u = static_cast<std::size_t>(k);
           p.SetColour(at.Colour[u]);
           p.FillCircle(at.X[u], at.Y[u], dot.Width / 2);
         }
-      } else if (task < parts && p.Vectors) {
-        // Each part is put whole, so that the picture never holds room
-        // left unfilled; a cancel is seen between blocks.
-        std::size_t put = offset[static_cast<std::size_t>(task)];
-        for (Integer k = from(count, task); k < from(count, task + 1); ++k) {
-          if (k % 0x4000 == 0) Platform::YieldNow();
-          const auto u = static_cast<std::size_t>(k);
-          if (dotAt(at, u)) room.Put(put++, at.X[u] + 1, at.Y[u] + 1, at.Colour[u]);
-        }
-      } else if (task == parts) {
-        for (Integer k = 0; k < count; ++k) {
-          const auto u = static_cast<std::size_t>(k);
-          // A mark at a place that is not a number is not recorded.
-          if (!std::isfinite(at.X[u]) || !std::isfinite(at.Y[u])) continue;
-          p.SX.push_back(Platform::RoundToInteger(at.X[u]));
-          p.SY.push_back(Platform::RoundToInteger(at.Y[u]));
-          p.SObs.push_back(At(c.Observation, first + k));
-        }
-      } else if (task > parts) {
-        work(dots[(b + 1) % 2], next, task - parts - 1);
       }
     });
-    if (p.Vectors && !p.Bitmap) p.Vectors->CloseOvals(room);
+    if (vectors) p.Vectors->CloseOvals(room);
   }
+  marksTo(marked);
   // As the last point drawn leaves them.
   p.CurrentObservation = At(c.Observation, c.N);
   p.CurrentColour = dots[(c.N - 1) / block % 2].Colour[static_cast<std::size_t>((c.N - 1) % block)];

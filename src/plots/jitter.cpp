@@ -26,7 +26,8 @@ double JitterTrack::Step(Integer i) {
 void JitterTrack::StepEach(const Integer* observations, Integer count, Integer covers, double* positions) {
   const Integer last = std::min(covers, static_cast<Integer>(records_.size()) - 1);
   // The draws of the k-th observation from drawAt[k] on, or none (-1).
-  std::vector<Integer> drawAt(static_cast<std::size_t>(std::max<Integer>(count, 0)));
+  std::vector<Integer>& drawAt = drawAt_;
+  drawAt.resize(static_cast<std::size_t>(std::max<Integer>(count, 0)));
   Integer drawn = 0, before = 0;
   bool rising = true;
   for (Integer k = 0; k < count; ++k) {
@@ -38,7 +39,8 @@ void JitterTrack::StepEach(const Integer* observations, Integer count, Integer c
     rising = rising && o > before;
     before = o;
   }
-  std::vector<double> draws(static_cast<std::size_t>(drawn));
+  std::vector<double>& draws = draws_;
+  draws.resize(static_cast<std::size_t>(drawn));
   Platform::UniformDraws(draws.data(), draws.size());
   auto step = [&](Integer from, Integer until) {
     for (Integer k = from; k < until; ++k) {
@@ -55,6 +57,11 @@ void JitterTrack::StepEach(const Integer* observations, Integer count, Integer c
   // An observation met twice takes its second step after its first.
   const Integer parts = rising ? Workers::PartsFor(count, StepsPerPart) : 1;
   Workers::RunOver(count, parts, [&](Integer part) { step(count * part / parts, count * (part + 1) / parts); });
+  // Kept for the next part, warm; the room of a larger count is let go.
+  if (count > kStepsKept) {
+    std::vector<Integer>().swap(drawAt_);
+    std::vector<double>().swap(draws_);
+  }
 }
 
 bool JitterTrack::CoverPart(Integer n, Integer most) {

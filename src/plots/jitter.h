@@ -42,6 +42,13 @@ class JitterTrack {
 
  private:
   ObservationRecords records_;
+  // StepEach's room for each observation's first draw and for the draws,
+  // kept from one call to the next up to kStepsKept observations: a large
+  // picture's steps come a part at each turn, and fresh room for each part
+  // would cost its first touch again.
+  static constexpr Integer kStepsKept = Integer{1} << 18;
+  std::vector<Integer> drawAt_;
+  std::vector<double> draws_;
 };
 
 

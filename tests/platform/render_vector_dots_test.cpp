@@ -406,7 +406,8 @@ std::string PiecesOf(const VectorDrawing& d) {
 // room made for them at once, are the ovals appended one by one in their
 // fill colours: the same runs (a fill each only where a colour differs from
 // the run's first), the same shapes in the same order, whatever came
-// before them.
+// before them; also with the next block's room touched ahead on a thread of
+// its own while the parts are put.
 TEST(RenderVectorDots, OvalsPutInPartsAreThoseAppendedOneByOne) {
   const Rgb black(0, 0, 0), red(200, 0, 0), blue(0, 0, 200);
   struct Case {
@@ -425,8 +426,9 @@ TEST(RenderVectorDots, OvalsPutInPartsAreThoseAppendedOneByOne) {
       {"after the picture was read", {{black, red}, {red, red, black}}, true, true},
       {"a style that is not finite", {{black, red}}, false, false, std::numeric_limits<double>::quiet_NaN()},
   };
+  for (const bool ahead : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
+    SCOPED_TRACE(std::string(c.What) + (ahead ? ", the next room touched ahead" : ""));
     VectorDrawing put(60, 60), single(60, 60);
     EllipseShape oval;
     oval.Width = oval.Height = c.Width;
@@ -441,9 +443,10 @@ TEST(RenderVectorDots, OvalsPutInPartsAreThoseAppendedOneByOne) {
       (void)put.ShapeAt(0);
       (void)single.ShapeAt(0);
     }
-    std::size_t total = 0, done = 0;
+    std::size_t total = 0, done = 0, b = 0;
     for (const auto& block : c.Blocks) total += block.size();
     for (const auto& block : c.Blocks) {
+      const std::size_t next = ++b < c.Blocks.size() ? c.Blocks[b].size() : 0;
       const auto position = [&](std::size_t i) { return std::pair(3.25 + double(done + i), 40.5 - double(done + i)); };
       bool oneColour = true;
       for (const Rgb& fill : block) oneColour = oneColour && fill == block.front();
@@ -452,6 +455,7 @@ TEST(RenderVectorDots, OvalsPutInPartsAreThoseAppendedOneByOne) {
       VectorDrawing::OvalRoom room = put.OpenOvals(style, block.size(), !oneColour, total - done - block.size());
       // Three parts, on threads of their own, in no order.
       std::vector<std::thread> parts;
+      if (ahead) parts.emplace_back([&] { room.Ahead(next); });
       for (std::size_t part = 0; part < 3; ++part) {
         parts.emplace_back([&, part] {
           for (std::size_t i = block.size() * part / 3; i < block.size() * (part + 1) / 3; ++i) {

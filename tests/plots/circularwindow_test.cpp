@@ -6,6 +6,7 @@
 #include "plots/circularwindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -154,6 +155,36 @@ TEST_F(CircularTest, ValuesLieAtTheirAnglesClockwiseFromTheTop) {
       EXPECT_EQ(marks[i].X, std::lround(Cx() + R() * c.Sin[i])) << c.Modulus << " value " << i + 1;
       EXPECT_EQ(marks[i].Y, std::lround(Cy() - R() * c.Cos[i])) << c.Modulus << " value " << i + 1;
     }
+  }
+}
+
+// The steps of a drawing taken a part at a time, parts large and small one
+// after another (some observations out of the track's reach, which take no
+// step), are those taken one observation after the other from the same
+// draws.
+TEST(JitterTrackTest, StepsTakenInPartsOfEverySizeAreThoseTakenOneByOne) {
+  const Integer covered = 40;
+  const std::vector<Integer> parts = {12, 1, 30, 3, 0, 20};
+  std::vector<Integer> observations;
+  for (Integer i = 0; i < 66; ++i) observations.push_back(i % 45 + 1);  // 41 to 45 out of reach
+  JitterTrack inParts, oneByOne;
+  Platform::SeedUniformDraw(3);
+  inParts.Cover(covered);
+  Platform::SeedUniformDraw(3);
+  oneByOne.Cover(covered);
+  const Integer seed = 17;
+  Platform::SeedUniformDraw(seed);
+  std::vector<double> positions(observations.size(), -9);
+  std::size_t from = 0;
+  for (const Integer n : parts) {
+    inParts.StepEach(observations.data() + from, n, covered, positions.data() + from);
+    from += static_cast<std::size_t>(n);
+  }
+  ASSERT_EQ(from, observations.size());
+  Platform::SeedUniformDraw(seed);
+  for (std::size_t k = 0; k < observations.size(); ++k) {
+    const Integer o = observations[k];
+    EXPECT_EQ(positions[k], o <= covered ? oneByOne.Step(o) : 0) << "observation " << o << " at " << k;
   }
 }
 
@@ -769,8 +800,8 @@ TEST_F(CircularPictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
 }
 
 // The dots drawn in blocks, each block placed in parts on several threads,
-// and the jitter's steps taken in parts (the blocks and parts made small
-// enough to reach on this data set).
+// the jitter's steps and the colours taken in parts (the blocks and parts
+// made small enough to reach on this data set).
 class CircularPartsTest : public CircularPictureTest {
  protected:
   void TearDown() override {
@@ -781,16 +812,19 @@ class CircularPartsTest : public CircularPictureTest {
     CircularWindow::PlacedAtOnce = parts ? 700 : CircularWindow::kPlacedAtOnce;
     CircularWindow::PlacedPerPart = parts ? 50 : CircularWindow::kPlacedPerPart;
     JitterTrack::StepsPerPart = parts ? 50 : JitterTrack::kStepsPerPart;
+    PartColours::ColoursPerPart = parts ? 50 : PartColours::kColoursPerPart;
     Workers::SetThreadCount(parts ? 4 : 0);
   }
   // The window's result drawn through a plot of its canvas's size in the
   // colours given, its jitter's steps taken from a fixed stream, and
-  // rasterised: the picture with its shape count, and every mark.
+  // rasterised: the picture with its shape count, and every mark; the
+  // drawing stops once `cancelled` is set.
   struct Made {
     String Picture;
+    std::size_t Shapes = 0;
     std::vector<Integer> Marks;  // observation, x and y of each in turn
   };
-  Made Drawn(bool parts, PlotDataSource* colours) {
+  Made Drawn(bool parts, PlotDataSource* colours, const std::atomic<bool>* cancelled = nullptr) {
     InParts(parts);
     const auto result = std::make_shared<const CircularResult>(window->LastResult());
     Platform::SeedUniformDraw(7);
@@ -799,13 +833,14 @@ class CircularPartsTest : public CircularPictureTest {
     points.Step(jitter, std::numeric_limits<Integer>::max());
     FixedPlotTarget target(window->Canvas->Width(), window->Canvas->Height());
     std::unique_ptr<PlotClass> plot = Plot().DrawingCopy(target, colours);
-    CircularWindow::Draw(*plot, points);
+    CircularWindow::Draw(*plot, points, cancelled);
     {
       Platform::Surface b = plot->Buffer.OpenSurface();
       b.DrawVector(*plot->Vectors, 0, 0);
     }
     Made made;
-    made.Picture = PictureDigest(plot->Buffer) + " " + std::to_string(plot->Vectors->ShapeCount());
+    made.Shapes = plot->Vectors->ShapeCount();
+    made.Picture = PictureDigest(plot->Buffer) + " " + std::to_string(made.Shapes);
     for (std::size_t i = 1; i < plot->SObs.size(); ++i)
       made.Marks.insert(made.Marks.end(), {plot->SObs[i], plot->SX[i], plot->SY[i]});
     return made;
@@ -849,6 +884,74 @@ TEST_F(CircularPartsTest, ThePictureMadeInPartsIsTheOneMadeInOnePass) {
     ExpectTheSame(Drawn(true, Plot().DataSet), once);
   }
   data->RemoveSlice(1);
+}
+
+// The observations' colours for a drawing beside, taken a part at a time,
+// each part on several cores: after each part those taken are the data
+// set's, by a level and by a number, inside a slice, and the rest black.
+TEST_F(CircularPartsTest, TheColoursTakenOnSeveralCoresAreTheDataSetsOwn) {
+  InParts(true);
+  OpenLarge();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  for (const char* colour : {"g", "z"}) {
+    SCOPED_TRACE(colour);
+    data->SetColourVariable(data->VariableID(colour));
+    PartColours colours(*data);
+    ASSERT_TRUE(colours.Coloured());
+    Integer taken = 0;
+    for (bool whole = false; !whole;) {
+      whole = colours.Take(*data, 700);
+      taken = std::min(taken + 700, data->Observations);
+      for (Integer i = 1; i <= data->Observations; ++i) {
+        const Platform::Rgb wanted = i <= taken ? data->ObservationColour(i) : Platform::Rgb(0, 0, 0);
+        ASSERT_EQ(colours.ObservationColour(i), wanted) << "observation " << i << " of " << taken << " taken";
+      }
+    }
+    EXPECT_EQ(taken, data->Observations);
+  }
+  data->SetColourVariable(0);
+  data->RemoveSlice(1);
+}
+
+// Colours that stop the drawing once the colour of `stopAt` is asked for.
+class StoppingColours : public PlotDataSource {
+ public:
+  StoppingColours(PlotDataSource& colours, Integer stopAt) : colours_(colours), stopAt_(stopAt) {}
+  Platform::Rgb ObservationColour(Integer observation) override {
+    if (observation == stopAt_) Stop = true;
+    return colours_.ObservationColour(observation);
+  }
+  Integer Observations() const override { return colours_.Observations(); }
+  void DeselectTableRow(Integer) override {}
+  void SelectTableRow(Integer) override {}
+  void ScrollTableTo(Integer) override {}
+  std::atomic<bool> Stop{false};
+
+ private:
+  PlotDataSource& colours_;
+  Integer stopAt_;
+};
+
+// A drawing stopped while its first block's dots are recorded (the next
+// block worked out beside them, and the memory of its dots and marks
+// touched) holds that block's dots and marks alone, those of one pass.
+TEST_F(CircularPartsTest, APictureStoppedInItsDotsHoldsTheDotsAndMarksOfWholeBlocks) {
+  OpenLarge();
+  Settled();
+  const std::shared_ptr<PlotDataSource> beside = BesidePicture::Colours(*data);
+  const Made once = Drawn(false, beside.get());
+  const CircularResult& c = window->LastResult();
+  const std::size_t first = 700, toCome = static_cast<std::size_t>(c.N) - first;
+  ASSERT_GT(c.N, 2000);
+  // The colour of the second block's first point.
+  StoppingColours stopping(*beside, Platform::At(c.Observation, static_cast<Integer>(first) + 1));
+  const Made stopped = Drawn(true, &stopping, &stopping.Stop);
+  ASSERT_TRUE(stopping.Stop.load());
+  EXPECT_EQ(stopped.Shapes, once.Shapes - toCome);
+  const std::vector<Integer> marks(once.Marks.begin(), once.Marks.begin() + static_cast<std::ptrdiff_t>(3 * first));
+  EXPECT_EQ(stopped.Marks, marks);
 }
 
 // Every dot, drawn in parts, coloured or not, is the shape ColourPoint
