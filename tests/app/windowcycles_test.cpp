@@ -9,7 +9,9 @@
 #include <system_error>
 #include <thread>
 
+#include "../analysis/analysis_support.h"
 #include "app_support.h"
+#include "data/besidework.h"
 #include "platform/memory.h"
 #include "plots/scatterwindow.h"
 
@@ -69,6 +71,21 @@ TEST_F(ShellTest, ClosedWindowsHandTheirFreedMemoryBack) {
   // sliver of that.
   EXPECT_LT(closed - returned, 1 << 20) << closed << " bytes resident with the windows closed, " << returned
                                          << " once the freed pages are handed back";
+}
+
+// A closed data window's cells and typed arrays are handed over to be freed
+// beside the main thread as the window goes, and freed once the hold ends.
+TEST_F(ShellTest, AClosedDataWindowsCellsAreFreedBeside) {
+  DeliverFiles({WriteFile("c.csv", "x,g\n1,a\n2,b\n3,a\n")});
+  const std::weak_ptr<Platform::TopWindow> open = Front().weak_from_this();
+  AnalysisTest::HeldLetGo held;
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  Settle();
+  EXPECT_TRUE(open.expired());
+  EXPECT_TRUE(held.Handed(1));
+  held.released = true;
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(BesideWork::LettingGo(), 0);
 }
 
 // The process's threads, as the system lists them.

@@ -1259,8 +1259,7 @@ TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
   held.released = true;
   HeldWork drawing(BesidePicture::AtDrawingStart);
   drawing.released = true;
-  HeldWork lettingGo(BesideWork::AtLetGoStart);
-  BesideWork::LetGoFrom = 1;
+  HeldPicture::HeldLetGo lettingGo;
   OpenLarge();
   lettingGo.released = true;
   HeldPicture::Settled(*window);
@@ -1274,7 +1273,7 @@ TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
   }
   EXPECT_FALSE(window->Computing() || window->Drawing());
   // The last values, the last result and the last picture's marks.
-  EXPECT_TRUE(lettingGo.Started(before + 3));
+  EXPECT_TRUE(lettingGo.Handed(3));
   const auto seen = [this] {
     std::vector<String> shown = Showing("Quantile");
     shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->NormalCanvas)));
