@@ -4,8 +4,10 @@
 #include "data/besidework.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "platform/memory.h"
 #include "platform/onebased.h"
@@ -38,6 +40,16 @@ LettingGoQueue& Handover() {
   return *queue;
 }
 
+// Pages handed back while the main thread releases the windows just closed
+// would hold it there (that release maps, unmaps and hands pages back
+// too): the freeing waits for it, at most a moment, should a dialog hold it
+// up longer.
+void WaitForTheRelease(const std::atomic<bool>& cancelled) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+  while (Platform::Windows::Releasing() && !cancelled.load() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Frees what is handed over till none waits, and then hands the heap's
 // freed pages back to the system, as the release of a closed window does
 // (what was freed here came after it); at the end of the run (cancelled)
@@ -64,6 +76,7 @@ void FreeHanded(const std::atomic<bool>& cancelled) {
       continue;
     }
     if (next.atStart) next.atStart(cancelled);
+    WaitForTheRelease(cancelled);
     next.held.reset();
     freed = true;
     std::lock_guard<std::mutex> hold(queue.lock);

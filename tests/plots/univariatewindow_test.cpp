@@ -1287,8 +1287,9 @@ TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
             }));
 }
 
-// Closing the window gives up its values and their colours beside: the
-// window is gone at once while they are held, and then they are freed.
+// Closing the window gives up its values and their colours, and its dots'
+// drift, beside: the window is gone at once while they are held, and then
+// they are freed.
 TEST_F(UnivariatePictureTest, AClosedWindowsValuesAreLetGoOfBeside) {
   HeldWork held;
   held.released = true;
@@ -1297,7 +1298,7 @@ TEST_F(UnivariatePictureTest, AClosedWindowsValuesAreLetGoOfBeside) {
   HeldPicture::Settled(*window);
   const std::weak_ptr<const UnivariateValueColours> colours = window->Computed.Colours;
   ASSERT_FALSE(colours.expired());
-  HeldPicture::ExpectClosingGivesUpBeside(window, colours);
+  HeldPicture::ExpectClosingGivesUpBeside(window, colours, 2);
 }
 
 // A drag of λ while the Tukey view's picture is drawn gives the picture of
