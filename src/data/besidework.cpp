@@ -4,7 +4,12 @@
 #include "data/besidework.h"
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
 
+#include "platform/memory.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
 
@@ -12,6 +17,93 @@ using Platform::At;
 using Platform::UpperBound;
 
 namespace BesideWork {
+
+namespace {
+
+// What is handed over to be freed beside, in the order handed, each with
+// the seam as it stood then.
+struct LettingGoQueue {
+  struct Handed {
+    std::shared_ptr<void> held;
+    std::function<void(const std::atomic<bool>&)> atStart;
+  };
+  std::mutex lock;
+  std::deque<Handed> waiting;
+  Integer unfreed = 0;   // those waiting and the one being freed
+  bool freeing = false;  // a thread frees them
+};
+
+// Never destroyed: what the end of the run leaves in it goes back to the
+// system with the process.
+LettingGoQueue& Handover() {
+  static auto* queue = new LettingGoQueue();
+  return *queue;
+}
+
+// Pages handed back while the main thread releases the windows just closed
+// would hold it there (that release maps, unmaps and hands pages back
+// too): the freeing waits for it, at most a moment, should a dialog hold it
+// up longer.
+void WaitForTheRelease(const std::atomic<bool>& cancelled) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+  while (Platform::Windows::Releasing() && !cancelled.load() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Frees what is handed over till none waits, and then hands the heap's
+// freed pages back to the system, as the release of a closed window does
+// (what was freed here came after it); at the end of the run (cancelled)
+// the rest stays.
+void FreeHanded(const std::atomic<bool>& cancelled) {
+  LettingGoQueue& queue = Handover();
+  bool freed = false;
+  while (true) {
+    LettingGoQueue::Handed next;
+    {
+      std::lock_guard<std::mutex> hold(queue.lock);
+      if (cancelled.load() || (queue.waiting.empty() && !freed)) {
+        queue.freeing = false;
+        return;
+      }
+      if (!queue.waiting.empty()) {
+        next = std::move(queue.waiting.front());
+        queue.waiting.pop_front();
+      }
+    }
+    if (!next.held) {
+      Platform::ReturnFreedMemory();
+      freed = false;
+      continue;
+    }
+    if (next.atStart) next.atStart(cancelled);
+    WaitForTheRelease(cancelled);
+    next.held.reset();
+    freed = true;
+    std::lock_guard<std::mutex> hold(queue.lock);
+    --queue.unfreed;
+  }
+}
+
+}  // namespace
+
+void HandOver(std::shared_ptr<void> held) {
+  if (!held) return;
+  LettingGoQueue& queue = Handover();
+  {
+    std::lock_guard<std::mutex> hold(queue.lock);
+    queue.waiting.push_back({std::move(held), AtLetGoStart});
+    ++queue.unfreed;
+    if (queue.freeing) return;
+    queue.freeing = true;
+  }
+  Platform::BackgroundJob::Start(FreeHanded, [] {});
+}
+
+Integer LettingGo() {
+  LettingGoQueue& queue = Handover();
+  std::lock_guard<std::mutex> hold(queue.lock);
+  return queue.unfreed;
+}
 
 std::unique_ptr<const DataWindow> ContinuousCopy(const DataWindow& data, const std::vector<String>& names) {
   return data.CopyOfVariables(names, {});

@@ -101,27 +101,28 @@ class CopiedWork : public PartCopy {
   Work work_;
 };
 
-// Test seam: runs at the start of every letting go beside (LetGo), on its
-// thread, with its cancel flag.
+// Test seam: runs at the start of every letting go beside (LetGo), on the
+// letting go thread, with its cancel flag.
 inline std::function<void(const std::atomic<bool>& cancelled)> AtLetGoStart;
 
-// Gives up what held holds, `elements` values or marks or so, on a thread
-// of its own when they are many: the pages of tens of millions of values
-// take the main thread tens of milliseconds to hand back, while a thread
-// for a few costs more than freeing them at once.
+// Gives up what held holds, `elements` values or marks or so, beside the
+// main thread when they are many: the pages of tens of millions of values
+// take the main thread tens of milliseconds to hand back, while handing a
+// few over costs more than freeing them at once.
 constexpr Integer kLetGoFrom = Integer{1} << 18;
 // Test seam: the elements from which they are freed beside.
 inline Integer LetGoFrom = kLetGoFrom;
+// Hands held to the one thread that frees, in turn, what is handed over; it
+// is started when none runs. A thread for each would make the main thread
+// wait: a new thread's stack is mapped into the process while the others
+// are handing their pages back, which holds the process's memory map.
+void HandOver(std::shared_ptr<void> held);
+// What was handed over and is not yet freed.
+Integer LettingGo();
 template <typename T>
 void LetGo(T held, Integer elements) {
   if (elements < LetGoFrom) return;
-  auto box = std::make_shared<T>(std::move(held));
-  Platform::BackgroundJob::Start(
-      [box, atStart = AtLetGoStart](const std::atomic<bool>& cancelled) {
-        if (atStart) atStart(cancelled);
-        T gone = std::move(*box);
-      },
-      [] {});
+  HandOver(std::make_shared<T>(std::move(held)));
 }
 
 // A model fitted beside, with the rows of the model list as the fit was

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 
+#include "data/besidework.h"
 #include "data/childwindow.h"
 #include "data/datafile.h"
 #include "data/datawindowshell.h"
@@ -29,6 +31,11 @@ DataTableWindow::DataTableWindow() { data_.View = this; }
 DataTableWindow::~DataTableWindow() {
   data_.View = nullptr;
   if (legend_ && !legend_->IsClosed()) legend_->CloseQuietly();
+  // The data set's cells and typed arrays, the bulk of what it holds, are
+  // freed beside: handing back their pages would hold the main thread.
+  BesideWork::LetGo(std::make_tuple(std::move(data_.DataBox()), std::move(data_.Continuous), std::move(data_.Present),
+                                    std::move(data_.Code)),
+                    data_.Observations * data_.DataBox().ColumnCount());
 }
 
 DataTableWindow* DataTableWindow::Of(const DataWindow* data) {

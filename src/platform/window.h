@@ -207,6 +207,10 @@ namespace Windows {
 Integer Count();
 TopWindow* At(Integer position);
 TopWindow* Front();
+// Whether windows closed and not yet released wait for the next turn of
+// the event loop, whose release hands what they freed back to the system;
+// asked from any thread.
+bool Releasing();
 }  // namespace Windows
 
 struct ScreenInfo {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
@@ -23,6 +24,13 @@ using Platform::UpperBound;
 }  // namespace
 
 EffectsWindow::EffectsWindow(DataWindow& data) : PlotWindow(data) {}
+
+void EffectsWindow::LetGoOfResults() {
+  PlotWindow::LetGoOfResults();
+  const Integer observations = DataSet ? DataSet->Observations : 0;
+  BesideWork::LetGo(std::exchange(result_, std::make_shared<const EffectsShown>()), observations);
+  BesideWork::LetGo(std::exchange(Jitter, JitterTrack()), observations);
+}
 
 // ---------------------------------------------------------------------------
 // Frame

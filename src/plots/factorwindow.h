@@ -128,6 +128,7 @@ class EffectsWindow : public PlotWindow {
     work_.Stop();
     picture_.Stop();
   }
+  void LetGoOfResults() override;
   void DataEdited() override;
 
  private:

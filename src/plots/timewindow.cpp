@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
@@ -181,6 +182,11 @@ TimeWindow::TimeWindow(DataWindow& data) : PlotWindow(data) {}
 TimeWindow::~TimeWindow() {
   if (Music && ScatterPlayer) Music->Stop(*ScatterPlayer);
   Music.reset();
+}
+
+void TimeWindow::LetGoOfResults() {
+  PlotWindow::LetGoOfResults();
+  BesideWork::LetGo(std::exchange(computed_, TimePlots::Result()), DataSet ? DataSet->Observations : 0);
 }
 
 void TimeWindow::BuildForm() {

@@ -144,6 +144,7 @@ class TimeWindow : public PlotWindow {
     draw_.Stop();
     tones_.Stop();
   }
+  void LetGoOfResults() override;
 
  private:
   // Works the settings' series out beside the window, the plot empty till

@@ -513,7 +513,9 @@ void PolygonWindow::HandOverDots() {
 void PolygonWindow::LetGoOfResults() {
   PlotWindow::LetGoOfResults();
   HandOverDots();
-  BesideWork::LetGo(std::exchange(Computed, UnivariateResult()), DataSet ? DataSet->Observations : 0);
+  const Integer observations = DataSet ? DataSet->Observations : 0;
+  BesideWork::LetGo(std::exchange(Computed, UnivariateResult()), observations);
+  BesideWork::LetGo(std::exchange(Jitter, JitterTrack()), observations);
 }
 
 void PolygonWindow::RecomputeTab(PlotCanvas& canvas, bool beside) {

@@ -161,6 +161,22 @@ struct HeldWork {
   Seam& seam_;
 };
 
+// What a window gives up beside (BesideWork::LetGo), however little, held
+// at its start as long as this lives: the first one handed over holds the
+// letting go thread, and the rest wait for it.
+struct HeldLetGo : HeldWork {
+  HeldLetGo() : HeldWork(BesideWork::AtLetGoStart) { BesideWork::LetGoFrom = 1; }
+  ~HeldLetGo() { BesideWork::LetGoFrom = BesideWork::kLetGoFrom; }
+  // Waits, at most a minute, until the first is held and n are handed over
+  // and not yet freed.
+  bool Handed(Integer n) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while ((started.load() < 1 || BesideWork::LettingGo() < n) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return started.load() >= 1 && BesideWork::LettingGo() >= n;
+  }
+};
+
 // Released, the work of a window that took a new choice while its work
 // was held: the held work was dropped, and the window is at rest.
 template <typename Window>

@@ -3,13 +3,17 @@
 // heap the sanitizers keep (the test build's), so a window, a data set or a
 // per-opening cache that is kept shows here as its size times the cycles.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <thread>
 
+#include "../analysis/analysis_support.h"
 #include "app_support.h"
+#include "data/besidework.h"
 #include "platform/memory.h"
 #include "plots/scatterwindow.h"
 
@@ -69,6 +73,48 @@ TEST_F(ShellTest, ClosedWindowsHandTheirFreedMemoryBack) {
   // sliver of that.
   EXPECT_LT(closed - returned, 1 << 20) << closed << " bytes resident with the windows closed, " << returned
                                          << " once the freed pages are handed back";
+}
+
+// A closed data window's cells and typed arrays are handed over to be freed
+// beside the main thread as the window goes, and freed once the hold ends.
+TEST_F(ShellTest, AClosedDataWindowsCellsAreFreedBeside) {
+  DeliverFiles({WriteFile("c.csv", "x,g\n1,a\n2,b\n3,a\n")});
+  const std::weak_ptr<Platform::TopWindow> open = Front().weak_from_this();
+  AnalysisTest::HeldLetGo held;
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  Settle();
+  EXPECT_TRUE(open.expired());
+  EXPECT_TRUE(held.Handed(1));
+  held.released = true;
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(BesideWork::LettingGo(), 0);
+}
+
+// Freed beside: whether the windows just closed still waited to be released
+// then (1), or not (2).
+struct FreedAfterTheRelease {
+  std::shared_ptr<std::atomic<int>> seen;
+  ~FreedAfterTheRelease() {
+    if (seen) *seen = Platform::Windows::Releasing() ? 1 : 2;
+  }
+};
+
+// What is given up while a closed window waits to be released is freed
+// once it is: handing its pages back meanwhile would hold that release.
+TEST_F(ShellTest, WhatIsGivenUpAsAWindowClosesIsFreedOnceItIsReleased) {
+  DeliverFiles({WriteFile("c.csv", "x,g\n1,a\n2,b\n3,a\n")});
+  const std::weak_ptr<Platform::TopWindow> open = Front().weak_from_this();
+  AnalysisTest::HeldLetGo held;
+  held.released = true;
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_TRUE(Platform::Windows::Releasing());
+  auto seen = std::make_shared<std::atomic<int>>(0);
+  BesideWork::LetGo(FreedAfterTheRelease{seen}, 1);
+  Settle();
+  EXPECT_TRUE(open.expired());
+  EXPECT_FALSE(Platform::Windows::Releasing());
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(seen->load(), 2);
 }
 
 // The process's threads, as the system lists them.

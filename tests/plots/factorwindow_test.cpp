@@ -703,6 +703,15 @@ TEST_F(FactorPictureTest, ClosingTheWindowStopsItsDrawing) {
   HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
 }
 
+// Closing the window gives up its numbers and its points' drift beside with
+// its pictures' marks: the window is gone at once while they are held.
+TEST_F(FactorPictureTest, AClosedWindowsNumbersAndDriftAreGivenUpBeside) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenEffects();
+  HeldPicture::ExpectClosingGivesUpBeside(window, {}, 2);
+}
+
 // The jitter's trajectories and steps are taken a part at each turn before
 // the picture is drawn beside; from the same random draws the picture is
 // the one a window drawing directly shows, picture after picture: each

@@ -12,12 +12,7 @@
 
 namespace HeldPicture {
 
-// What a window gives up beside (BesideWork::LetGo), however little, held
-// at its start as long as this lives.
-struct HeldLetGo : AnalysisTest::HeldWork {
-  HeldLetGo() : HeldWork(BesideWork::AtLetGoStart) { BesideWork::LetGoFrom = 1; }
-  ~HeldLetGo() { BesideWork::LetGoFrom = BesideWork::kLetGoFrom; }
-};
+using AnalysisTest::HeldLetGo;
 
 // The window's canvases that hold a drawing: what its close gives up beside
 // besides its results.
@@ -31,10 +26,10 @@ inline int DrawingsOf(const Platform::TopWindow& window) {
 
 // Closes the window as a user does (File > Close), what it gives up beside
 // held: the window is gone by the end of the turn that follows, while its
-// canvases' drawings and at least one result more are held; `result`, when
-// alive, is held till the hold ends and then freed.
+// canvases' drawings and at least `results` results more are held;
+// `result`, when alive, is held till the hold ends and then freed.
 template <typename Window>
-void ExpectClosingGivesUpBeside(Window*& window, const std::weak_ptr<const void>& result = {}) {
+void ExpectClosingGivesUpBeside(Window*& window, const std::weak_ptr<const void>& result = {}, int results = 1) {
   const bool watched = !result.expired();
   const int drawings = DrawingsOf(*window);
   HeldLetGo letGo;
@@ -44,7 +39,7 @@ void ExpectClosingGivesUpBeside(Window*& window, const std::weak_ptr<const void>
   TestDriver::Settle();
   EXPECT_TRUE(open.expired());
   EXPECT_GE(drawings, 1);
-  EXPECT_TRUE(letGo.Started(drawings + 1));
+  EXPECT_TRUE(letGo.Handed(drawings + results));
   if (watched) {
     EXPECT_FALSE(result.expired());
   }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../analysis/analysis_support.h"
+#include "heldpicture.h"
 #include "numerics/axes.h"
 #include "platform/numtext.h"
 #include "platform/qt/dotblend.h"
@@ -778,6 +779,16 @@ TEST_F(TimeLargeTest, ClosingTheWindowStopsTheWorkOfItsSeries) {
   HeldWork held;
   OpenLarge();
   AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// Closing the window gives up its series beside with its pictures' marks:
+// the window is gone at once while they are held.
+TEST_F(TimeLargeTest, AClosedWindowsSeriesIsGivenUpBeside) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  HeldPicture::Settled(*window);
+  HeldPicture::ExpectClosingGivesUpBeside(window);
 }
 
 // Worked out on the main thread, the opening choice is worked out once:

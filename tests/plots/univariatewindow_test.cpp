@@ -1259,8 +1259,7 @@ TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
   held.released = true;
   HeldWork drawing(BesidePicture::AtDrawingStart);
   drawing.released = true;
-  HeldWork lettingGo(BesideWork::AtLetGoStart);
-  BesideWork::LetGoFrom = 1;
+  HeldPicture::HeldLetGo lettingGo;
   OpenLarge();
   lettingGo.released = true;
   HeldPicture::Settled(*window);
@@ -1274,7 +1273,7 @@ TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
   }
   EXPECT_FALSE(window->Computing() || window->Drawing());
   // The last values, the last result and the last picture's marks.
-  EXPECT_TRUE(lettingGo.Started(before + 3));
+  EXPECT_TRUE(lettingGo.Handed(3));
   const auto seen = [this] {
     std::vector<String> shown = Showing("Quantile");
     shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->NormalCanvas)));
@@ -1288,8 +1287,9 @@ TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
             }));
 }
 
-// Closing the window gives up its values and their colours beside: the
-// window is gone at once while they are held, and then they are freed.
+// Closing the window gives up its values and their colours, and its dots'
+// drift, beside: the window is gone at once while they are held, and then
+// they are freed.
 TEST_F(UnivariatePictureTest, AClosedWindowsValuesAreLetGoOfBeside) {
   HeldWork held;
   held.released = true;
@@ -1298,7 +1298,7 @@ TEST_F(UnivariatePictureTest, AClosedWindowsValuesAreLetGoOfBeside) {
   HeldPicture::Settled(*window);
   const std::weak_ptr<const UnivariateValueColours> colours = window->Computed.Colours;
   ASSERT_FALSE(colours.expired());
-  HeldPicture::ExpectClosingGivesUpBeside(window, colours);
+  HeldPicture::ExpectClosingGivesUpBeside(window, colours, 2);
 }
 
 // A drag of λ while the Tukey view's picture is drawn gives the picture of

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/app.h"
@@ -45,6 +46,9 @@ namespace {
 // destructors after main.
 std::vector<std::shared_ptr<TopWindow>>& openWindows = *new std::vector<std::shared_ptr<TopWindow>>;
 std::vector<std::shared_ptr<TopWindow>>& closedWindows = *new std::vector<std::shared_ptr<TopWindow>>;
+// Whether a window is closing or closedWindows holds any, for other
+// threads to read.
+std::atomic<bool> releasing{false};
 
 // How far each new window opens right of and below the front one.
 constexpr int kCascadeStep = 24;
@@ -93,7 +97,10 @@ bool releaseWaits = false;
 void ReleaseClosedNow() {
   auto doomed = std::move(closedWindows);
   closedWindows.clear();
-  if (doomed.empty()) return;
+  if (doomed.empty()) {
+    releasing = false;
+    return;
+  }
   doomed.clear();
   // A closed window's blocks, freed, stay with the heap for reuse; the pages
   // of those the next windows do not take would be held for good, piling up
@@ -102,6 +109,8 @@ void ReleaseClosedNow() {
   // only the threads' end gives back.
   EndIdleDrawingThreads();
   ReturnFreedMemory();
+  // A window released may have closed another.
+  releasing = !closedWindows.empty();
 }
 
 void ReleaseClosed() {
@@ -477,6 +486,8 @@ void TopWindow::BringToFront() {
 void TopWindow::Close() {
   if (closed_) return;
   closed_ = true;
+  // What its closing gives up waits for its release.
+  releasing = true;
   OnClosing();
   // Sheets attached to this window close with it.
   std::vector<TopWindow*> sheets;
@@ -493,6 +504,7 @@ void TopWindow::Close() {
     openWindows.erase(it);
     QTimer::singleShot(0, [] { ReleaseClosed(); });
   }
+  releasing = !closedWindows.empty();
   if (wasFront && !openWindows.empty()) {
     // The next window becomes the front one: that is an activation.
     TopWindow* next = openWindows.front().get();
@@ -641,6 +653,7 @@ NestedLoop::~NestedLoop() {
 
 namespace Windows {
 Integer Count() { return static_cast<Integer>(openWindows.size()); }
+bool Releasing() { return releasing.load(); }
 TopWindow* At(Integer position) {
   if (position < 0 || position >= Count()) return nullptr;
   return openWindows[static_cast<std::size_t>(position)].get();
