@@ -65,6 +65,8 @@ struct WindowNative {
   // Where a window opens that its program did not place: cascaded from the
   // front document window, wholly on the screen.
   void PlaceNew();
+  // Puts the frame's top left corner at `at` (screen coordinates).
+  void MoveFrameTo(QPoint at);
   // Floating windows are kept above every document window of the program.
   void KeepAboveDocuments();
   static void ActivateFront();

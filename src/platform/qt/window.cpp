@@ -286,7 +286,22 @@ void WindowNative::PlaceNew() {
     at = InsideArea(QPoint(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2),
                     outer, area);
   }
-  frame->move(InsideArea(at, outer, area));
+  MoveFrameTo(InsideArea(at, outer, area));
+}
+
+void WindowNative::MoveFrameTo(QPoint at) {
+  // A window made on the screen that the window manager has not framed yet
+  // is placed by its inside, the frame then put around it: its title bar
+  // would stand above the place asked for, off the screen at its top edge,
+  // where no one could take hold of it. Its inside goes where the frame's
+  // room leaves it. (A window not made yet, or framed, is placed by its
+  // frame.)
+  const bool framed = frame->isVisible() && frame->frameGeometry() != frame->geometry();
+  if (!framed && frame->testAttribute(Qt::WA_WState_Created)) {
+    const QMargins room = Decoration(frame);
+    at += QPoint(room.left(), room.top());
+  }
+  frame->move(at);
 }
 
 void WindowNative::KeepAboveDocuments() {
@@ -415,7 +430,7 @@ void TopWindow::MoveTo(Integer left, Integer top) {
   const QPoint at(static_cast<int>(std::clamp<Integer>(left, -kNoSizeLimit, kNoSizeLimit)),
                   static_cast<int>(std::clamp<Integer>(top, -kNoSizeLimit, kNoSizeLimit)));
   // Wherever asked for, a window opens wholly on the screen.
-  frame->move(InsideArea(at, OuterSize(frame), AvailableArea(frame)));
+  native_->MoveFrameTo(InsideArea(at, OuterSize(frame), AvailableArea(frame)));
   native_->placed = true;
 }
 
