@@ -492,13 +492,14 @@ TEST_F(SliceWindowTest, SliceWindowsAndSheetsCloseWithTheirDataWindow) {
   EXPECT_TRUE(split.IsClosed());
 }
 
-// A variable of 1,500 levels over 3,000 rows, in other letters and missing
-// at times, the later ones wider, and one of two.
+// A variable of 1,501 levels over 3,000 rows, in other letters and missing
+// at times, some wider, one widest of all at row 1,000; and one of two.
 String ManyLevelRows() {
   String text = "name,grp\n";
   for (Integer i = 1; i <= 3000; ++i) {
     const Integer k = (i * 7) % 1500;
-    const String name = i % 11 == 0 ? "" : (i % 2 ? "Lv" : "lV") + std::to_string(k) + (k > 1400 ? " and more" : "");
+    String name = i % 11 == 0 ? "" : (i % 2 ? "Lv" : "lV") + std::to_string(k) + (k > 1400 ? " and more" : "");
+    if (i == 1000) name = "The widest level of them all";
     text += name + "," + (i % 3 ? "a" : "b") + "\n";
   }
   return text;
@@ -575,14 +576,14 @@ Levels AtOnce(const String& text, const String& variable) {
 TEST_F(SliceWindowTest, ALongListFilledAPartAtEachTurnIsTheOneFilledAtOnce) {
   const String text = ManyLevelRows();
   const Levels direct = AtOnce(text, "name");
-  ASSERT_EQ(direct.rows.size(), 1500u);
+  ASSERT_EQ(direct.rows.size(), 1501u);
   LevelsInParts parts;
   DataWindow* data = OpenLevels(text);
   CutWindow& w = OpenSlice(*data);
   EXPECT_TRUE(w.FillingLevels());
   EXPECT_TRUE(w.ShowsWorking());
   EXPECT_EQ(w.ValuesBox->RowCount(), 0);
-  // 3,000 rows 97 at a time, then 1,500 levels 256 at a time.
+  // 3,000 rows 97 at a time, then 1,501 levels 256 at a time.
   EXPECT_GE(Filled(w), 2);
   ExpectSame(LevelsOf(w), direct);
   Tick(w, "Lv1401 and more");
@@ -629,7 +630,11 @@ TEST_F(SliceWindowTest, ANewChoiceAnEditOrClosingWhileTheListFills) {
   const std::weak_ptr<Platform::TopWindow> gone = closed.weak_from_this();
   closed.Close();
   for (int turn = 0; turn < 100; ++turn) TestDriver::Settle();
-  EXPECT_TRUE(gone.expired() || gone.lock()->IsClosed());
+  if (const std::shared_ptr<Platform::TopWindow> kept = gone.lock()) {
+    EXPECT_TRUE(kept->IsClosed());
+    EXPECT_FALSE(closed.FillingLevels());
+    EXPECT_EQ(closed.ValuesBox->RowCount(), 0);
+  }
   EXPECT_EQ(data->Slices.size(), 4u);
   EXPECT_EQ(data->Slices[3], nullptr);
   DataTableWindow::Of(data)->Close();
