@@ -44,9 +44,10 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   Platform::GridList* ValuesBox = nullptr;
 
   // The observations from which the list is filled a part at each turn, and
-  // the rows read and the levels measured at one turn; a test's seam.
-  static constexpr Integer kLevelsInPartsFrom = 100000, kLevelStepRows = Integer{1} << 16,
-                           kLevelStepTexts = Integer{1} << 15;
+  // the rows read and the levels measured at one turn (a few hundredths of
+  // a second each); a test's seam.
+  static constexpr Integer kLevelsInPartsFrom = 100000, kLevelStepRows = Integer{1} << 14,
+                           kLevelStepTexts = Integer{1} << 13;
   static inline Integer LevelsInPartsFrom = kLevelsInPartsFrom, LevelStepRows = kLevelStepRows,
                         LevelStepTexts = kLevelStepTexts;
   // The list is still being filled.

@@ -171,6 +171,10 @@ void GroupCollector::Start(const DataWindow& data) {
     return;
   }
   next_ = 0;
+  // Room for as many texts as rows, up to two million, made at once: a
+  // table of a million texts made again as it grows would hold up the step
+  // that grows it.
+  numberOf_.reserve(static_cast<std::size_t>(std::min(rows_, Integer{1} << 21)));
 }
 
 bool GroupCollector::Step(const DataWindow& data, Integer rows) {
