@@ -198,9 +198,8 @@ void CutWindow::Reslice() {
 void CutWindow::UpdateWindow() {
   // At work while the list fills, and while the data set works the change
   // out; its end tells every child.
-  ShowWorking(fill_ || (DataSet && DataSet->SlicePending()));
+  ShowWorking(fill_ != nullptr || (DataSet && DataSet->SlicePending()));
 }
-
 
 void CutWindow::ShowValues() {
   fill_.reset();
