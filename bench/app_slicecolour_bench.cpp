@@ -112,6 +112,12 @@ CutWindow* SliceWindow() {
   return nullptr;
 }
 
+// The Slice window once its list is filled.
+CutWindow* Filled(CutWindow* w) {
+  while (w && w->FillingLevels()) Platform::AppShell::ProcessPendingEvents();
+  return w;
+}
+
 void TickRow(CutWindow& w, Integer row) {
   w.ValuesBox->SetCellChecked(row, 0, !w.ValuesBox->CellChecked(row, 0));
   w.ValuesBox->OnCellAction(row, 0);
@@ -124,7 +130,7 @@ CutWindow* SetUp(const Platform::TopWindow* data) {
   Settle();
   if (!Platform::ChooseMenuItem("EditSlice")) return nullptr;
   Settle();
-  CutWindow* w = SliceWindow();
+  CutWindow* w = Filled(SliceWindow());
   if (!w || w->ValuesBox->RowCount() < 2) return nullptr;
   TickRow(*w, 0);
   Settle();
@@ -134,11 +140,15 @@ CutWindow* SetUp(const Platform::TopWindow* data) {
 
 enum class Step { Tick, Close, Sheet };
 
-// The data window at work, or its data set still working out a slice change.
+// The data window at work, its data set still working out a slice change,
+// or a Slice window still filling its list.
 struct SliceAtWork {
   const Platform::TopWindow& window;
   const DataWindow& data;
-  bool ShowsWorking() const { return window.ShowsWorking() || data.SlicePending(); }
+  bool ShowsWorking() const {
+    const CutWindow* slice = SliceWindow();
+    return window.ShowsWorking() || data.SlicePending() || (slice && slice->ShowsWorking());
+  }
 };
 
 // The longest turn of act, the windows set up by setUp (untimed) before
@@ -190,9 +200,10 @@ CutWindow* SetUpManyLevels(const Platform::TopWindow* data, Choice choice) {
   if (choice == Choice::Open) return nullptr;
   if (!Platform::ChooseMenuItem("EditSlice")) return nullptr;
   Settle();
-  CutWindow* w = SliceWindow();
+  CutWindow* w = Filled(SliceWindow());
   if (!w || w->ValuesBox->RowCount() < 2) return nullptr;
   if (choice != Choice::TickMany) w->GroupMenu->SetSelectedIndex(1);
+  Filled(w);
   if (choice != Choice::Menu) TickRow(*w, 0);
   Settle();
   while (w->DataSet->SlicePending()) Platform::AppShell::ProcessPendingEvents();

@@ -225,11 +225,11 @@ void DataTableWindow::UpdateLegendWindow() {
   }
 }
 
-std::vector<Platform::PixelRect> DataTableWindow::DataSetWindowFrames() const {
+std::vector<Platform::PixelRect> DataTableWindow::DataSetWindowFrames(const Platform::TopWindow* except) const {
   std::vector<Platform::PixelRect> frames;
   for (Integer i = 0; i < Platform::Windows::Count(); ++i) {
     const Platform::TopWindow* w = Platform::Windows::At(i);
-    if (!w || w->IsClosed() || !w->IsVisible()) continue;
+    if (!w || w == except || w->IsClosed() || !w->IsVisible()) continue;
     const auto* child = dynamic_cast<const ChildWindow*>(w);
     if (child && child->DataSet == &data_) frames.push_back(w->Frame());
   }

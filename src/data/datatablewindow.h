@@ -41,8 +41,8 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   // menu; null before.
   const std::shared_ptr<const PackedTexts>& ColourMenuRows() const { return colourRows_; }
   // The frames of the windows showing that opened on the data set (its
-  // plots and analyses), front to back.
-  std::vector<Platform::PixelRect> DataSetWindowFrames() const;
+  // plots and analyses), front to back; but that of except.
+  std::vector<Platform::PixelRect> DataSetWindowFrames(const Platform::TopWindow* except = nullptr) const;
   // The top left corner nearest (x, y), leftwards first and then downwards,
   // at which a window of that outer size lies wholly on the screen's
   // available area, left of x, and clear of every one of the frames, 10

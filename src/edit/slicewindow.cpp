@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include "data/datatablewindow.h"
 #include "edit/editsheet.h"
@@ -11,6 +13,17 @@
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
+
+struct CutWindow::LevelFill {
+  explicit LevelFill(const String& variable) : levels(variable) {}
+  Numerics::GroupCollector levels;
+  bool read = false;
+  // The window is placed once its list is filled (it opened with it empty).
+  bool place = false;
+  // The levels measured so far (from 1), and the widest cell among them.
+  std::size_t measured = 1;
+  double widest = 0;
+};
 
 void CutWindow::BuildForm() {
   Platform::WindowStyle style;
@@ -67,10 +80,7 @@ Integer CutWindow::FindSpot(Integer areaRight, Integer width, const std::vector<
 
 void CutWindow::OnOpened() {
   DataWindow& data = *DataSet;
-  std::vector<const Platform::TopWindow*> slices;
-  for (std::size_t k = 1; k < data.Slices.size(); ++k)
-    if (auto* w = dynamic_cast<Platform::TopWindow*>(data.Slices[k]); w && !w->IsClosed()) slices.push_back(w);
-  DataTableWindow* table = DataTableWindow::Of(&data);
+  const DataTableWindow* table = DataTableWindow::Of(&data);
   // Level with the data window, so that the list may grow down from there.
   MoveTo(Left(), (table ? table->Top() : 0) + 15);
 
@@ -80,10 +90,17 @@ void CutWindow::OnOpened() {
     if (data.TreatAsCategorical[j]) GroupMenu->AddRow(data.CategoricalVariable[j]);
   if (GroupMenu->RowCount() > 0) GroupMenu->SetSelectedIndex(0);  // shows the levels and slices
   else Slice();
-  Place(slices, table);
+  Place();
+  // A list filled later widens the window: it is placed again then.
+  if (fill_) fill_->place = true;
 }
 
-void CutWindow::Place(const std::vector<const Platform::TopWindow*>& slices, const DataTableWindow* table) {
+void CutWindow::Place() {
+  const DataTableWindow* table = DataTableWindow::Of(DataSet);
+  std::vector<const Platform::TopWindow*> slices;
+  for (std::size_t k = 1; k < DataSet->Slices.size(); ++k)
+    if (auto* w = dynamic_cast<Platform::TopWindow*>(DataSet->Slices[k]); w && w != this && !w->IsClosed())
+      slices.push_back(w);
   // Side by side with the data set's other slice windows and its colour
   // legend, from the screen's right edge leftwards; where that spot would
   // still cover the legend or one of the data set's plots, the nearest spot
@@ -98,7 +115,7 @@ void CutWindow::Place(const std::vector<const Platform::TopWindow*>& slices, con
   std::vector<Platform::PixelRect> covered;
   if (legend && !legend->IsClosed() && legend->IsVisible()) covered.push_back(legend->Frame());
   if (table) {
-    const std::vector<Platform::PixelRect> plots = table->DataSetWindowFrames();
+    const std::vector<Platform::PixelRect> plots = table->DataSetWindowFrames(this);
     covered.insert(covered.end(), plots.begin(), plots.end());
   }
   const Platform::PixelRect area = Platform::MainScreen().Available;
@@ -117,11 +134,11 @@ void CutWindow::Place(const std::vector<const Platform::TopWindow*>& slices, con
   MoveTo(x, top);
 }
 
-void CutWindow::FitToLevels() {
+void CutWindow::FitToLevels(std::optional<double> widestCell) {
   // Every level shows whole, as far as the screen allows: the list grows
   // from its design size to its rows and to its widest level.
   const Integer rows = ValuesBox->RowCount();
-  const double widest = Platform::WidestCellWidthNeeded(*ValuesBox, 0);
+  const double widest = widestCell ? *widestCell : Platform::WidestCellWidthNeeded(*ValuesBox, 0);
   const Platform::PixelRect area = Platform::MainScreen().Available, frame = Frame();
   const Integer across = static_cast<Integer>(frame.Width) - Width(), down = static_cast<Integer>(frame.Height) - Height();
   const Integer room = static_cast<Integer>(area.Top + area.Height) - Top() - down - (kHeight - kListHeight);
@@ -134,6 +151,7 @@ void CutWindow::FitToLevels() {
 }
 
 void CutWindow::OnLeaving() {
+  fill_.reset();
   const Integer id = SliceID();
   if (id > 0 && Platform::Index(id) < DataSet->Slices.size() && DataSet->Slices[Platform::Index(id)] == this)
     DataSet->RemoveSlice(id);
@@ -151,8 +169,8 @@ void CutWindow::Tick(Integer row) {
   // read of every row of a list of a million levels.
   if (row < 0 || row >= ValuesBox->RowCount()) return Slice();
   const String level = Platform::ToLower(ValuesBox->CellText(row, 0));
-  const auto at = rowOf_.find(level);
-  if (at == rowOf_.end() || at->second != row) return Slice();
+  const auto at = numberOf_.find(level);
+  if (at == numberOf_.end() || at->second != row + 1) return Slice();
   if (ValuesBox->CellChecked(row, 0)) settings_.Kept.insert(level);
   else settings_.Kept.erase(level);
   Reslice();
@@ -162,8 +180,8 @@ SliceSettings CutWindow::Settings() const {
   Platform::NotInPaint("CutWindow::Settings");
   SliceSettings s;
   s.Variable = GroupMenu->Text();
-  for (const auto& [level, row] : rowOf_)
-    if (ValuesBox->CellChecked(row, 0)) s.Kept.insert(level);
+  for (const auto& [level, number] : numberOf_)
+    if (ValuesBox->CellChecked(number - 1, 0)) s.Kept.insert(level);
   return s;
 }
 
@@ -178,22 +196,71 @@ void CutWindow::Reslice() {
 }
 
 void CutWindow::UpdateWindow() {
-  // At work while the data set works the change out; its end tells every child.
-  ShowWorking(DataSet && DataSet->SlicePending());
+  // At work while the list fills, and while the data set works the change
+  // out; its end tells every child.
+  ShowWorking(fill_ != nullptr || (DataSet && DataSet->SlicePending()));
 }
 
 void CutWindow::ShowValues() {
+  fill_.reset();
   ValuesBox->RemoveAllRows();
-  rowOf_.clear();
-  if (!DataSet || GroupMenu->SelectedIndex() < 0) return;
-  std::vector<String> levels;
-  Numerics::GetGroups(*DataSet, GroupMenu->Text(), levels);
-  rowOf_.reserve(levels.size());
-  for (std::size_t k = 1; k < levels.size(); ++k) {
-    ValuesBox->AddTextRow(levels[k]);
-    rowOf_.emplace(Platform::ToLower(levels[k]), ValuesBox->LastAddedRow());
+  numberOf_.clear();
+  if (!DataSet || GroupMenu->SelectedIndex() < 0) return UpdateWindow();
+  auto fill = std::make_shared<LevelFill>(GroupMenu->Text());
+  if (DataSet->Observations < LevelsInPartsFrom) {
+    fill->levels.Step(*DataSet, DataSet->Observations);
+    ShowLevels(*fill);
+    return UpdateWindow();
   }
-  FitToLevels();
+  // The window shows at once, at work, and the list fills when all is known:
+  // no tick can be given a level before.
+  fill_ = std::move(fill);
+  UpdateWindow();
+  FillLater();
+}
+
+void CutWindow::FillLater() {
+  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+  Platform::AppShell::PostTask([this, weak, fill = fill_] {
+    const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+    if (alive && !IsClosed() && fill_ == fill) FillStep();
+  });
+}
+
+void CutWindow::FillStep() {
+  LevelFill& fill = *fill_;
+  if (!DataSet) {
+    fill_.reset();
+    return UpdateWindow();
+  }
+  if (!fill.read) {
+    fill.read = fill.levels.Step(*DataSet, LevelStepRows);
+    return FillLater();
+  }
+  // The widest cell, from the levels' texts a part at each turn; a few
+  // levels are measured in the list itself.
+  const std::vector<String>& levels = fill.levels.Groups();
+  if (levels.size() > static_cast<std::size_t>(LevelStepTexts) && fill.measured < levels.size()) {
+    const std::size_t part = std::min(levels.size() - fill.measured, static_cast<std::size_t>(LevelStepTexts));
+    const std::size_t from = fill.measured;
+    fill.widest = std::max(fill.widest, Platform::WidestPlainCellWidthNeeded(*ValuesBox, 0, part, [&](std::size_t i) {
+      return std::string_view(levels[from + i]);
+    }));
+    fill.measured += part;
+    return FillLater();
+  }
+  const std::shared_ptr<LevelFill> done = std::move(fill_);
+  ShowLevels(*done);
+  UpdateWindow();
+}
+
+void CutWindow::ShowLevels(LevelFill& fill) {
+  std::vector<String>& levels = fill.levels.Groups();
+  numberOf_ = std::move(fill.levels.NumberOf());
+  const bool measured = fill.measured > 1;
+  ValuesBox->AddTextRows(std::span<String>(levels).subspan(1));
+  FitToLevels(measured ? std::optional<double>(fill.widest) : std::nullopt);
+  if (fill.place) Place();
 }
 
 String CutWindow::SliceVariableName() const { return settings_.Variable; }

@@ -10,8 +10,13 @@
 // The list shows every level found in the whole table, in table order, a
 // level written in other letters counting as the same. Levels are looked up
 // by their text in a table, so a tick costs time in proportion to the
-// observations, also on a variable with a level per observation.
+// observations, also on a variable with a level per observation. On a large
+// data set the levels are read, and their widths measured, a part at each
+// turn of the event loop, the window showing itself at work, and the list
+// is filled in one block when all are known.
 
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -37,6 +42,16 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   Platform::TextLabel* StaticText1 = nullptr;
   Platform::CommandButton* PushButton1 = nullptr;  // "Create", never shown
   Platform::GridList* ValuesBox = nullptr;
+
+  // The observations from which the list is filled a part at each turn, and
+  // the rows read and the levels measured at one turn (a few hundredths of
+  // a second each); a test's seam.
+  static constexpr Integer kLevelsInPartsFrom = 100000, kLevelStepRows = Integer{1} << 14,
+                           kLevelStepTexts = Integer{1} << 13;
+  static inline Integer LevelsInPartsFrom = kLevelsInPartsFrom, LevelStepRows = kLevelStepRows,
+                        LevelStepTexts = kLevelStepTexts;
+  // The list is still being filled.
+  bool FillingLevels() const { return fill_ != nullptr; }
 
   // Its place in the data set's slice windows.
   Integer SliceID() const { return SliceCondition::ChildID; }
@@ -65,9 +80,18 @@ class CutWindow : public DataSetWindow, public SliceCondition {
  private:
   // The window's and its list's design sizes.
   static constexpr Integer kWidth = 200, kHeight = 143, kListWidth = 108, kListHeight = 80;
-  void Place(const std::vector<const Platform::TopWindow*>& slices, const DataTableWindow* table);
-  // Sizes the window so that its list shows every level whole.
-  void FitToLevels();
+  // Beside the data set's other slice windows.
+  void Place();
+  // Sizes the window so that its list shows every level whole, from the
+  // widest cell when it is known already.
+  void FitToLevels(std::optional<double> widest = std::nullopt);
+  // The list's levels being read and measured, a part at each turn.
+  struct LevelFill;
+  std::shared_ptr<LevelFill> fill_;
+  void FillLater();
+  void FillStep();
+  // Fills the list with the levels read, and fits the window to them.
+  void ShowLevels(LevelFill& fill);
   // Reads the condition once after a change of the menu or of a tick, and
   // slices the data set by it.
   void Slice();
@@ -75,8 +99,8 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   void Tick(Integer row);
   // Slices the data set by the condition as it stands.
   void Reslice();
-  // Row of each level, by its lower-case text.
-  std::unordered_map<String, Integer> rowOf_;
+  // Row of each level plus 1, by its lower-case text.
+  std::unordered_map<String, Integer> numberOf_;
   // The condition as last read: the data set asks for it at every slicing.
   SliceSettings settings_;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 #include "numerics/descriptive.h"
 #include "platform/paintguard.h"
@@ -142,31 +141,56 @@ String Observation(const DataWindow& data, Integer observation, const String& he
 
 void GetGroups(const DataWindow& data, const String& heading, std::vector<String>& groups) {
   Platform::NotInPaint("Numerics::GetGroups");
-  groups.assign(1, String());
-  Integer column = ColumnOf(data, heading);
-  if (column < 0) return;
+  GroupCollector collector(heading);
+  collector.Step(data, data.Observations);
+  groups = std::move(collector.Groups());
+}
+
+void GroupCollector::Start(const DataWindow& data) {
+  started_ = true;
+  groups_.assign(1, String());
+  numberOf_.clear();
   const CellTable& table = data.DataBox();
-  // Texts seen so far, by their lower-case form: one look-up per row instead
-  // of a comparison with every text found before.
-  std::unordered_set<String> seen;
+  column_ = ColumnOf(data, heading_);
+  version_ = table.Version();
+  rows_ = data.Observations;
+  next_ = rows_;
+  if (column_ < 0) return;
   // A column kept as numbers in the order its rows first give them, with
   // the count of each, has its texts in order already: no row is read.
-  const Integer codes = table.ColumnCodeCount(column);
-  const std::uint32_t* cells = codes > 0 ? table.CodeCells(column) : nullptr;
-  if (cells && table.CodesInRowOrder(column) && table.RowCount() == data.Observations) {
+  const Integer codes = table.ColumnCodeCount(column_);
+  const std::uint32_t* cells = codes > 0 ? table.CodeCells(column_) : nullptr;
+  if (cells && table.CodesInRowOrder(column_) && table.RowCount() == rows_) {
     for (Integer code = 1; code <= codes; ++code) {
       const auto k = static_cast<std::uint32_t>(code);
-      const String text(table.CodeText(column, k));
-      if (cells[k] > 0 && !text.empty() && seen.insert(Platform::ToLower(text)).second) groups.push_back(text);
+      const String text(table.CodeText(column_, k));
+      if (cells[k] > 0 && !text.empty() &&
+          numberOf_.emplace(Platform::ToLower(text), static_cast<Integer>(groups_.size())).second)
+        groups_.push_back(text);
     }
     return;
   }
-  for (Integer j = 1; j <= data.Observations; ++j) {
-    std::string_view cell = table.CellView(j - 1, column);
-    if (cell.empty()) continue;
+  next_ = 0;
+  // Room for as many texts as rows, up to two million, made at once: a
+  // table of a million texts made again as it grows would hold up the step
+  // that grows it.
+  numberOf_.reserve(static_cast<std::size_t>(std::min(rows_, Integer{1} << 21)));
+}
+
+bool GroupCollector::Step(const DataWindow& data, Integer rows) {
+  const CellTable& table = data.DataBox();
+  if (!started_ || table.Version() != version_ || data.Observations != rows_) Start(data);
+  const Integer until = std::min(rows_, next_ + std::max<Integer>(rows, 1));
+  // Texts seen so far, by their lower-case form: one look-up per row instead
+  // of a comparison with every text found before.
+  table.VisitColumnRows(column_, next_, until, [&](Integer, std::string_view cell) {
+    if (cell.empty()) return;
     String text(cell);
-    if (seen.insert(Platform::ToLower(text)).second) groups.push_back(std::move(text));
-  }
+    if (numberOf_.emplace(Platform::ToLower(text), static_cast<Integer>(groups_.size())).second)
+      groups_.push_back(std::move(text));
+  });
+  next_ = std::max(next_, until);
+  return next_ >= rows_;
 }
 
 }  // namespace Numerics

@@ -3,6 +3,9 @@
 // of two variables over their complete pairs, and column texts found by
 // heading.
 
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/datawindow.h"
@@ -39,5 +42,30 @@ String Observation(const DataWindow& data, Integer observation, const String& he
 // first occurrence; texts differing only in letter case count once, spelled
 // as first met. groups is resized to hold them in elements 1 to k.
 void GetGroups(const DataWindow& data, const String& heading, std::vector<String>& groups);
+
+// The texts GetGroups gives, collected a part of the rows at each step, so
+// that the caller answers between the parts. A change of the table between
+// two steps starts the reading again from its first row.
+class GroupCollector {
+ public:
+  explicit GroupCollector(String heading) : heading_(std::move(heading)) {}
+  // Reads up to rows more rows of data's table (every text at once where
+  // the table keeps them in order already); true once every row is read.
+  bool Step(const DataWindow& data, Integer rows);
+  // Elements 1 to k: the texts as GetGroups gives them (valid once Step
+  // said true).
+  std::vector<String>& Groups() { return groups_; }
+  // The number of each text in Groups, by its lower-case form.
+  std::unordered_map<String, Integer>& NumberOf() { return numberOf_; }
+
+ private:
+  void Start(const DataWindow& data);
+  String heading_;
+  bool started_ = false;
+  Integer column_ = -1, next_ = 0, rows_ = 0;
+  std::uint64_t version_ = 0;
+  std::vector<String> groups_;
+  std::unordered_map<String, Integer> numberOf_;
+};
 
 }  // namespace Numerics

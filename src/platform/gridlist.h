@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/control.h"
@@ -85,6 +86,9 @@ class GridList : public ControlBase {
   // A row from its first cell's text (a distinct name: a braced pair of
   // texts must never be read as one text).
   void AddTextRow(const String& firstCell);
+  // A row from each of these first cells' texts, in turn, the texts moved
+  // into the list: a million rows in one block.
+  void AddTextRows(std::span<String> firstCells);
   Integer LastAddedRow() const { return lastAdded_; }
   void RemoveAllRows();
   String CellText(Integer row, Integer column) const;
@@ -221,6 +225,9 @@ class GridList : public ControlBase {
   GridSource* source_ = nullptr;
   std::vector<Integer> spannedRows_;
   std::vector<std::vector<String>> rows_;
+  // Rows were appended to rows_: the view learns of them once control
+  // returns to the event loop.
+  void RowsAppended();
   Integer columns_ = 1;
   Integer lastAdded_ = -1;
   bool hasHeading_ = true;

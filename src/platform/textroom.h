@@ -6,7 +6,10 @@
 // control keeps about its text: frames, margins, a menu's arrow, a check
 // box.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/control.h"
@@ -62,6 +65,12 @@ double CellWidthNeeded(const GridList& list, Integer row, Integer column);
 // its widest plain cell is found from the widest text, rounded as whole
 // pixels are, so the result may lie up to a pixel over the exact one.
 double WidestCellWidthNeeded(const GridList& list, Integer column);
+// What WidestCellWidthNeeded finds for a long list whose column's cells
+// (none bold or of a kind of its own) hold these texts, count of them: so
+// that a list about to be filled may be fitted from its texts a part at a
+// time, the most of the parts' widths being that of them all.
+double WidestPlainCellWidthNeeded(const GridList& list, Integer column, std::size_t count,
+                                  const std::function<std::string_view(std::size_t)>& text);
 double HeadingWidthNeeded(const GridList& list, Integer column);
 bool CellTextFits(const GridList& list, Integer row, Integer column);
 bool HeadingFits(const GridList& list, Integer column);

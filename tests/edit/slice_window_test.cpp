@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "analysis/statswindow.h"
@@ -489,6 +490,154 @@ TEST_F(SliceWindowTest, SliceWindowsAndSheetsCloseWithTheirDataWindow) {
   DataTableWindow::Of(data)->Close();
   EXPECT_TRUE(slice.IsClosed());
   EXPECT_TRUE(split.IsClosed());
+}
+
+// A variable of 1,501 levels over 3,000 rows, in other letters and missing
+// at times, some wider, one widest of all at row 1,000; and one of two.
+String ManyLevelRows() {
+  String text = "name,grp\n";
+  for (Integer i = 1; i <= 3000; ++i) {
+    const Integer k = (i * 7) % 1500;
+    String name = i % 11 == 0 ? "" : (i % 2 ? "Lv" : "lV") + std::to_string(k) + (k > 1400 ? " and more" : "");
+    if (i == 1000) name = "The widest level of them all";
+    text += name + "," + (i % 3 ? "a" : "b") + "\n";
+  }
+  return text;
+}
+
+// The list of so many levels filled a part at each turn: 97 rows read and
+// 256 levels measured at a turn.
+struct LevelsInParts {
+  LevelsInParts() {
+    CutWindow::LevelsInPartsFrom = 100;
+    CutWindow::LevelStepRows = 97;
+    CutWindow::LevelStepTexts = 256;
+  }
+  ~LevelsInParts() { AtOnce(); }
+  static void AtOnce() {
+    CutWindow::LevelsInPartsFrom = CutWindow::kLevelsInPartsFrom;
+    CutWindow::LevelStepRows = CutWindow::kLevelStepRows;
+    CutWindow::LevelStepTexts = CutWindow::kLevelStepTexts;
+  }
+};
+
+DataWindow* OpenLevels(const String& text) {
+  DataFiles::ReadResult read = DataFiles::ReadDataText(text);
+  EXPECT_TRUE(read.Opened);
+  const Integer columns = read.Table.ColumnCount();
+  return OpenDataWindow(std::move(read.Table), columns, "Levels");
+}
+
+// Turns of the event loop until the list is filled; how many it took.
+int Filled(CutWindow& w) {
+  int turns = 0;
+  for (; turns < 10000 && w.FillingLevels(); ++turns) TestDriver::Settle();
+  EXPECT_FALSE(w.FillingLevels());
+  EXPECT_FALSE(w.ShowsWorking());
+  return turns;
+}
+
+// What the window shows of its levels: the list's rows, the window's size
+// and place.
+struct Levels {
+  std::vector<std::vector<String>> rows;
+  Integer width = 0, height = 0, left = 0;
+};
+
+Levels LevelsOf(CutWindow& w) {
+  TestDriver::Settle();
+  return {TestDriver::ListCells(*w.ValuesBox, 100000), w.Width(), w.Height(), w.Left()};
+}
+
+void ExpectSame(const Levels& shown, const Levels& direct) {
+  EXPECT_EQ(shown.rows, direct.rows);
+  EXPECT_EQ(shown.width, direct.width);
+  EXPECT_EQ(shown.height, direct.height);
+  EXPECT_EQ(shown.left, direct.left);
+}
+
+// The levels of variable as a window filled at once shows them.
+Levels AtOnce(const String& text, const String& variable) {
+  LevelsInParts::AtOnce();
+  DataWindow* data = OpenLevels(text);
+  CutWindow& w = OpenSlice(*data);
+  if (variable != w.GroupMenu->Text()) {
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "GroupMenu", variable));
+  }
+  EXPECT_FALSE(w.FillingLevels());
+  const Levels levels = LevelsOf(w);
+  DataTableWindow::Of(data)->Close();
+  return levels;
+}
+
+// The window opens at once, at work and its list empty; the list filled a
+// part at each turn is the one filled at once: its levels in their order,
+// and the window as wide and as placed. A tick then keeps its level.
+TEST_F(SliceWindowTest, ALongListFilledAPartAtEachTurnIsTheOneFilledAtOnce) {
+  const String text = ManyLevelRows();
+  const Levels direct = AtOnce(text, "name");
+  ASSERT_EQ(direct.rows.size(), 1501u);
+  LevelsInParts parts;
+  DataWindow* data = OpenLevels(text);
+  CutWindow& w = OpenSlice(*data);
+  EXPECT_TRUE(w.FillingLevels());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(w.ValuesBox->RowCount(), 0);
+  // 3,000 rows 97 at a time, then 1,501 levels 256 at a time.
+  EXPECT_GE(Filled(w), 2);
+  ExpectSame(LevelsOf(w), direct);
+  Tick(w, "Lv1401 and more");
+  // R: sum(tolower(name) == "lv1401 and more")
+  EXPECT_EQ(std::count(data->Sliced.begin() + 1, data->Sliced.end(), 1), 1);
+  EXPECT_TRUE(data->Sliced[843]);
+  DataTableWindow::Of(data)->Close();
+}
+
+// A new choice while the list fills replaces the filling; a cell typed
+// meanwhile is read; closing the window stops it.
+TEST_F(SliceWindowTest, ANewChoiceAnEditOrClosingWhileTheListFills) {
+  String text = ManyLevelRows();
+  const Levels direct = AtOnce(text, "grp");
+  LevelsInParts parts;
+  DataWindow* data = OpenLevels(text);
+  CutWindow& w = OpenSlice(*data);
+  for (int turn = 0; turn < 5; ++turn) TestDriver::Settle();
+  ASSERT_TRUE(w.FillingLevels());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "GroupMenu", "grp"));
+  Filled(w);
+  EXPECT_EQ(LevelsOf(w).rows, direct.rows);
+  // Back to name, and row 2's level typed anew before the rows after it are read.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "GroupMenu", "name"));
+  for (int turn = 0; turn < 5; ++turn) TestDriver::Settle();
+  ASSERT_TRUE(w.FillingLevels());
+  ASSERT_TRUE(DataTableWindow::Of(data)->DataList->EditCell(1, 0, "Typed"));
+  Filled(w);
+  const std::size_t second = text.find('\n', text.find('\n') + 1) + 1;
+  text.replace(second, text.find(',', second) - second, "Typed");
+  const Levels typed = LevelsOf(w);
+  const Levels typedAtOnce = AtOnce(text, "name");
+  EXPECT_EQ(typed.rows, typedAtOnce.rows);
+  EXPECT_EQ(typed.rows[1], std::vector<String>{"Typed"});
+  // As wide as a window filled at once on the data set as typed.
+  CutWindow& atOnce = OpenSlice(*data);
+  EXPECT_EQ(typed.width, atOnce.Width());
+  atOnce.Close();
+  // Closed while it fills: the slice goes with it, and the turns after
+  // touch nothing of it.
+  CutWindow::LevelsInPartsFrom = 100;
+  CutWindow& closed = OpenSlice(*data);
+  ASSERT_TRUE(closed.FillingLevels());
+  const std::weak_ptr<Platform::TopWindow> gone = closed.weak_from_this();
+  closed.Close();
+  for (int turn = 0; turn < 100; ++turn) TestDriver::Settle();
+  if (const std::shared_ptr<Platform::TopWindow> kept = gone.lock()) {
+    EXPECT_TRUE(kept->IsClosed());
+    EXPECT_FALSE(closed.FillingLevels());
+    EXPECT_EQ(closed.ValuesBox->RowCount(), 0);
+  }
+  EXPECT_EQ(data->Slices.size(), 4u);
+  EXPECT_EQ(data->Slices[3], nullptr);
+  DataTableWindow::Of(data)->Close();
 }
 
 }  // namespace

@@ -446,6 +446,10 @@ void GridList::SetColumnCount(Integer columns) {
 void GridList::AddRow(const std::vector<String>& cells) {
   if (source_) return;
   rows_.push_back(cells);
+  RowsAppended();
+}
+
+void GridList::RowsAppended() {
   lastAdded_ = static_cast<Integer>(rows_.size()) - 1;
   // The view learns of appended rows once, when control returns to the
   // event loop (or when something needs the view in step).
@@ -456,6 +460,13 @@ void GridList::AddRow(const std::vector<String>& cells) {
 }
 
 void GridList::AddTextRow(const String& firstCell) { AddRow(std::vector<String>{firstCell}); }
+
+void GridList::AddTextRows(std::span<String> firstCells) {
+  if (source_ || firstCells.empty()) return;
+  rows_.reserve(rows_.size() + firstCells.size());
+  for (String& cell : firstCells) rows_.emplace_back().push_back(std::move(cell));
+  RowsAppended();
+}
 
 void GridList::FlushRowsToView() {
   grid_->rowFlushPending = false;

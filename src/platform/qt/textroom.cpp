@@ -152,9 +152,6 @@ double WidestCellWidthNeeded(const GridList& list, Integer column) {
   }
   // Cells bold or of a kind of their own are measured one by one; the
   // others share the column's font and kind.
-  const QTableView* view = ViewOf(list);
-  QFont font = view->font();
-  if (list.AllBold()) font.setBold(true);
   std::vector<Integer> plain;
   plain.reserve(static_cast<std::size_t>(rows));
   for (Integer r = 0; r < rows; ++r) {
@@ -163,13 +160,21 @@ double WidestCellWidthNeeded(const GridList& list, Integer column) {
     else plain.push_back(r);
   }
   String cell;
-  const int text = WidestText(font, plain.size(), [&](std::size_t i) -> const String& {
+  return std::max(widest, WidestPlainCellWidthNeeded(list, column, plain.size(), [&](std::size_t i) {
     cell = list.CellText(plain[i], column);
-    return cell;
-  });
+    return std::string_view(cell);
+  }));
+}
+
+double WidestPlainCellWidthNeeded(const GridList& list, Integer column, std::size_t count,
+                                  const std::function<std::string_view(std::size_t)>& text) {
+  const QTableView* view = ViewOf(list);
+  QFont font = view->font();
+  if (list.AllBold()) font.setBold(true);
+  const int widest = WidestText(font, count, text);
   // A whole-pixel width is the exact one rounded: the exact one is less than half a pixel more.
   const bool checkBox = list.ColumnKind(column) == CellKind::CheckBox;
-  return std::max(widest, CellRoom(font, String(), checkBox, view) + text + 0.5);
+  return CellRoom(font, String(), checkBox, view) + widest + 0.5;
 }
 
 double HeadingWidthNeeded(const GridList& list, Integer column) {
