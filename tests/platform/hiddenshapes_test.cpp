@@ -383,4 +383,76 @@ TEST(HiddenShapes, DotsEachInAColourOfTheirOwnArePixelsOfTheDotsDrawnOneByOne) {
   }
 }
 
+// A long run of dots, most of them at places met again and again in no
+// order, others at places of their own or hanging over the picture's
+// edges: the dots left out are as many as the look has always found (the
+// numbers, with every shape drawn and in four bands), and the pixels are
+// those of every dot drawn.
+TEST(HiddenShapes, DotsAtPlacesMetAgainAreLeftOutAsEver) {
+  const int w = 120, h = 80;
+  struct PlaceCase {
+    const char* What;
+    int Colours;      // taking turns, each for InARow dots
+    int InARow;
+    double Opacity;
+    int Places;       // dots at this many places in no order; 0, each its own
+    double Step;      // the places' steps across and down, in pixels
+    bool Edges;       // places around the picture's edges, partly outside it
+    std::size_t LeftOut, LeftOutInBands;
+  };
+  const PlaceCase cases[] = {
+      {"one colour at places met again", 1, 1, 80, 60, 0.25, false, 717, 5855},
+      {"two colours interleaved", 2, 1, 80, 60, 0.25, false, 0, 0},
+      {"two colours taking turns in eights", 2, 8, 80, 60, 0.25, false, 0, 3846},
+      {"translucent, at places met again", 1, 1, 30, 60, 0.25, false, 0, 0},
+      {"at places of whole pixels", 1, 1, 80, 40, 1, false, 326, 5323},
+      {"at places of their own", 1, 1, 80, 0, 0.125, false, 0, 1493},
+      {"opaque, at places of their own", 1, 1, 100, 0, 0.125, false, 3988, 6661},
+      {"at the picture's edges", 1, 1, 80, 60, 0.25, true, 661, 3124},
+  };
+  for (const PlaceCase& c : cases) {
+    platform_test::Draws r;
+    r.state = 33;
+    std::vector<double> places;
+    const auto place = [&] {
+      // Places met again lie close, over each other's edges; the others
+      // anywhere.
+      const double across = c.Places == 0 ? w - 4 : 12, down = c.Places == 0 ? h - 4 : 12;
+      double x = (w - across) / 2 + r.Below(static_cast<int>(across / c.Step)) * c.Step;
+      double y = (h - down) / 2 + r.Below(static_cast<int>(down / c.Step)) * c.Step;
+      if (c.Edges) {
+        // Within three pixels of an edge, either side of it.
+        const double off = r.Below(static_cast<int>(6 / c.Step)) * c.Step - 3;
+        switch (r.Below(4)) {
+          case 0: x = off; break;
+          case 1: x = w + off; break;
+          case 2: y = off; break;
+          default: y = h + off; break;
+        }
+      }
+      places.insert(places.end(), {x, y});
+    };
+    for (int k = 0; k < c.Places; ++k) place();
+    VectorDrawing d(w, h);
+    EllipseShape dot = DotStyle(Rgb(0, 0, 0), c.Opacity, 6);
+    for (int i = 0; i < 6000; ++i) {
+      if (c.Places == 0) {
+        places.clear();
+        place();
+      }
+      const std::size_t k = c.Places == 0 ? 0 : static_cast<std::size_t>(r.Below(c.Places));
+      dot.X = places[2 * k];
+      dot.Y = places[2 * k + 1];
+      const int colour = (i / c.InARow) % c.Colours;
+      dot.FillColour = colour == 0 ? Rgb(0, 0, 0) : Rgb(230, 120, 0);
+      d.Append(dot);
+    }
+    OnEachCanvas(w, h, c.What, [&](const DotCanvas& canvas, int bands, const std::string& what) {
+      const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
+      EXPECT_EQ(some.LeftOut, bands == 0 ? c.LeftOut : c.LeftOutInBands) << what;
+      EXPECT_TRUE(every.Pixels == some.Pixels) << what;
+    });
+  }
+}
+
 }  // namespace
