@@ -611,10 +611,10 @@ TEST(CellStore, HeadingsRenamedAgainAndAgainShowTheirLatestTextsInBoundedRoom) {
   EXPECT_LE(wide.MemoryBytes(), 3 * fresh.MemoryBytes());
 }
 
-// Headings of every length a heading record holds inside itself or on the
-// heap (15 bytes and fewer inside): each shows as given, a rename from
-// either kind to the other shows the new text alone, and a copy keeps its
-// headings when the table it was copied from is renamed or gone.
+// Headings of every length, empty, short and long: each shows as given, a
+// rename from a short one to a long one and back shows the new text alone,
+// and a copy keeps its headings when the table it was copied from is
+// renamed or gone.
 TEST(CellStore, HeadingsOfEveryLengthShowAsGivenAndAsRenamed) {
   const std::vector<String> headings{"",
                                      "x",

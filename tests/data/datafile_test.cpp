@@ -1152,8 +1152,8 @@ TEST(DataFileKept, AWideFileKeepsItsBytesButForItsEdits) {
   EXPECT_EQ(back.Table.Heading(7), "renamed");
 }
 
-// A wide file's headings of every length (short ones, held inside their
-// records, and long ones, with spaces and units) are saved over the file
+// A wide file's headings of every length (short ones and long ones, with
+// spaces and units) are saved over the file
 // byte for byte, and a short heading renamed long and a long one renamed
 // short are the only fields that change.
 TEST(DataFileKept, AWideFileKeepsHeadingsOfEveryLength) {
