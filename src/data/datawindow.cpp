@@ -24,11 +24,15 @@ namespace {
 // The vector index of a 1-based position.
 constexpr auto* At = &Platform::Index;
 
+// A name read in place: a NameList's entry would otherwise be a copy.
+std::string_view NameAt(const NameList& names, std::size_t k) { return names.View(k); }
+std::string_view NameAt(const std::vector<String>& names, std::size_t k) { return names[k]; }
+
 template <typename Names>
 Integer FindName(const Names& names, const String& name) {
   if (name.empty()) return 0;
   for (std::size_t k = 1; k < names.size(); ++k)
-    if (Platform::SameText(names[k], name)) return static_cast<Integer>(k);
+    if (Platform::SameText(NameAt(names, k), name)) return static_cast<Integer>(k);
   return 0;
 }
 

@@ -11,7 +11,7 @@ int CompareTextUnicode(const String& a, const String& b);
 
 namespace {
 
-bool IsAscii(const String& s) {
+bool IsAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
@@ -207,14 +207,14 @@ const String& LineEnd() {
   return lineEnd;
 }
 
-bool SameText(const String& a, const String& b) {
+bool SameText(std::string_view a, std::string_view b) {
   if (IsAscii(a) && IsAscii(b)) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
       if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     return true;
   }
-  return CompareTextUnicode(a, b) == 0;
+  return CompareTextUnicode(String(a), String(b)) == 0;
 }
 
 int CompareText(const String& a, const String& b) {

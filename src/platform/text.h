@@ -34,8 +34,9 @@ Integer CodeOfFirst(const String& s);
 const String& LineEnd();
 
 // The program's ordinary comparison of names, captions and commands: it
-// ignores letter case and nothing else.
-bool SameText(const String& a, const String& b);
+// ignores letter case and nothing else. (Views, so that a name read in
+// place from a packed list is compared without a copy of it.)
+bool SameText(std::string_view a, std::string_view b);
 // Ordering ignoring letter case: negative, 0 or positive.
 int CompareText(const String& a, const String& b);
 
