@@ -135,6 +135,33 @@ TEST(VariableNames, AColumnAddedShowsInEveryList) {
   EXPECT_EQ(w->Continuous(w->ContinuousID("residuals (Y - FIT)"), 2), -1.0);
 }
 
+// Each list finds a variable by its name in any letter case, short names
+// and long ones (held past a text's own room), accented ones, a name that
+// begins another, and none for a name that is no variable's.
+TEST(VariableNames, EachListFindsANameInAnyLetterCase) {
+  auto w = Open("x,Systolic blood pressure (mmHg),Höhe über NN [m],Group label,xy\n"
+                "1,120,512,control arm,2\n2,135,340,treated arm,3\n");
+  const struct {
+    const char* name;
+    Integer variable, continuous, categorical;
+  } cases[] = {
+      {"x", 1, 1, 0},
+      {"X", 1, 1, 0},
+      {"SYSTOLIC BLOOD PRESSURE (MMHG)", 2, 2, 0},
+      {"höhe über nn [M]", 3, 3, 0},
+      {"HÖHE ÜBER NN [M]", 3, 3, 0},
+      {"group LABEL", 4, 0, 1},
+      {"xy", 5, 4, 0},
+      {"Systolic blood pressure", 0, 0, 0},
+      {"", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(w->VariableID(c.name), c.variable) << c.name;
+    EXPECT_EQ(w->ContinuousID(c.name), c.continuous) << c.name;
+    EXPECT_EQ(w->CategoricalID(c.name), c.categorical) << c.name;
+  }
+}
+
 // A wide file of few rows opens with every heading its variable's name and
 // is saved byte for byte as it was read.
 TEST(VariableNames, AWideFileIsNamedByItsHeadingsAndSavedAsItWasRead) {
