@@ -160,7 +160,7 @@ void MeasureLongestTurn(benchmark::State& state, Platform::TopWindow* data, SetU
     state.SkipWithError("the data set did not open");
     return;
   }
-  double longest = 0;
+  double longest = 0, done = 0;
   for (auto _ : state) {
     state.PauseTiming();
     CutWindow* w = nullptr;
@@ -171,12 +171,16 @@ void MeasureLongestTurn(benchmark::State& state, Platform::TopWindow* data, SetU
       break;
     }
     SliceAtWork atWork{*data, table->Data()};
+    const auto start = std::chrono::steady_clock::now();
     longest += BenchSupport::LongestTurn(atWork, [&] { act(w); });
+    done += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     CloseOthers(data);
     state.ResumeTiming();
   }
   state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  // Until nothing is at work: the Slice window's list full, the slice worked out.
+  state.counters["done_ms"] = done / static_cast<double>(state.iterations());
 }
 
 void SliceStep(benchmark::State& state, Step step, int rows) {

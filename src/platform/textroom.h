@@ -62,8 +62,9 @@ bool RowsFit(const ChoiceMenu& menu);
 double CellWidthNeeded(const GridList& list, Integer row, Integer column);
 // The most CellWidthNeeded gives over a column's rows. A long list in its
 // own storage is not measured row by row (a million rows took seconds):
-// its widest plain cell is found from the widest text, rounded as whole
-// pixels are, so the result may lie up to a pixel over the exact one.
+// its plain cells' texts are summed over the pairs of their characters
+// where that holds, so the result may lie up to an eighth of a pixel over
+// the exact one, never under it.
 double WidestCellWidthNeeded(const GridList& list, Integer column);
 // What WidestCellWidthNeeded finds for a long list whose column's cells
 // (none bold or of a kind of its own) hold these texts, count of them: so
@@ -71,6 +72,18 @@ double WidestCellWidthNeeded(const GridList& list, Integer column);
 // time, the most of the parts' widths being that of them all.
 double WidestPlainCellWidthNeeded(const GridList& list, Integer column, std::size_t count,
                                   const std::function<std::string_view(std::size_t)>& text);
+// The most a text of plain characters (Latin letters, digits and ASCII
+// punctuation, in a font whose tables shape them pair by pair) may lie,
+// either way, from the sum over its characters of what each adds beside the
+// next, on which the widest cell of a long list rests.
+constexpr double kPairSumMargin = 1.0 / 16;
+// That sum for a text in a font (a family or "System"/"SmallSystem", pixels
+// 0 for its own size), -1 where the text is not plain, and the font's
+// measure of the text: so that a test can hold the sums to the margin.
+struct PairSumAndMeasure {
+  double Sum, Measure;
+};
+PairSumAndMeasure PairSumOf(std::string_view text, const String& family, double pixels, bool bold, bool italic);
 double HeadingWidthNeeded(const GridList& list, Integer column);
 bool CellTextFits(const GridList& list, Integer row, Integer column);
 bool HeadingFits(const GridList& list, Integer column);

@@ -171,10 +171,19 @@ double WidestPlainCellWidthNeeded(const GridList& list, Integer column, std::siz
   const QTableView* view = ViewOf(list);
   QFont font = view->font();
   if (list.AllBold()) font.setBold(true);
-  const int widest = WidestText(font, count, text);
-  // A whole-pixel width is the exact one rounded: the exact one is less than half a pixel more.
   const bool checkBox = list.ColumnKind(column) == CellKind::CheckBox;
-  return CellRoom(font, String(), checkBox, view) + widest + 0.5;
+  return CellRoom(font, String(), checkBox, view) + WidestTextAtMost(font, count, text);
+}
+
+PairSumAndMeasure PairSumOf(std::string_view text, const String& family, double pixels, bool bold, bool italic) {
+  FontSpec spec;
+  spec.Family = family;
+  spec.Pixels = pixels;
+  spec.Bold = bold;
+  spec.Italic = italic;
+  const QFont font = MakeFont(spec);
+  return {PairSumWidth(font, text),
+          QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))};
 }
 
 double HeadingWidthNeeded(const GridList& list, Integer column) {

@@ -321,7 +321,29 @@ double PlainSum(FontFacts& facts, const QFontMetricsF& metrics, std::string_view
   return latin ? width : -1;
 }
 
+// The sum PlainSum gives, worked out with the fine metrics of the font;
+// -1 where it holds no proof.
+double PlainSumOf(const QFont& font, std::string_view text) {
+  return PlainSum(FactsOf(font), QFontMetricsF(font), text);
+}
+
 }  // namespace
+
+double PairSumWidth(const QFont& font, std::string_view text) { return PlainSumOf(font, text); }
+
+double WidestTextAtMost(const QFont& font, std::size_t count,
+                        const std::function<std::string_view(std::size_t)>& text) {
+  FontFacts& facts = FactsOf(font);
+  const QFontMetricsF fine(font);
+  double widest = 0, greatest = -1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view t = text(i);
+    const double sum = PlainSum(facts, fine, t);
+    if (sum >= 0) greatest = std::max(greatest, sum);
+    else widest = std::max(widest, fine.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))));
+  }
+  return greatest < 0 ? widest : std::max(widest, greatest + kPairSumMargin);
+}
 
 int WidestText(const QFont& font, std::size_t count, const std::function<std::string_view(std::size_t)>& text) {
   const QFontMetrics metrics(font);
