@@ -169,8 +169,7 @@ void CutWindow::Tick(Integer row) {
   // read of every row of a list of a million levels.
   if (row < 0 || row >= ValuesBox->RowCount()) return Slice();
   const String level = Platform::ToLower(ValuesBox->CellText(row, 0));
-  const auto at = numberOf_.find(level);
-  if (at == numberOf_.end() || at->second != row + 1) return Slice();
+  if (numberOf_.Find(level) != row + 1) return Slice();
   if (ValuesBox->CellChecked(row, 0)) settings_.Kept.insert(level);
   else settings_.Kept.erase(level);
   Reslice();
@@ -180,8 +179,8 @@ SliceSettings CutWindow::Settings() const {
   Platform::NotInPaint("CutWindow::Settings");
   SliceSettings s;
   s.Variable = GroupMenu->Text();
-  for (const auto& [level, number] : numberOf_)
-    if (ValuesBox->CellChecked(number - 1, 0)) s.Kept.insert(level);
+  for (Integer number = 1; number <= numberOf_.Count(); ++number)
+    if (ValuesBox->CellChecked(number - 1, 0)) s.Kept.insert(numberOf_.Text(number));
   return s;
 }
 
@@ -204,7 +203,7 @@ void CutWindow::UpdateWindow() {
 void CutWindow::ShowValues() {
   fill_.reset();
   ValuesBox->RemoveAllRows();
-  numberOf_.clear();
+  numberOf_.Clear();
   if (!DataSet || GroupMenu->SelectedIndex() < 0) return UpdateWindow();
   auto fill = std::make_shared<LevelFill>(GroupMenu->Text());
   if (DataSet->Observations < LevelsInPartsFrom) {

@@ -17,13 +17,13 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "data/celltable.h"
 #include "data/datasetwindow.h"
 #include "data/datatablewindow.h"
+#include "numerics/groups.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
 
@@ -100,7 +100,7 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   // Slices the data set by the condition as it stands.
   void Reslice();
   // Row of each level plus 1, by its lower-case text.
-  std::unordered_map<String, Integer> numberOf_;
+  Numerics::TextNumbers numberOf_;
   // The condition as last read: the data set asks for it at every slicing.
   SliceSettings settings_;
 };

@@ -1,6 +1,8 @@
 #include "numerics/groups.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -146,10 +148,51 @@ void GetGroups(const DataWindow& data, const String& heading, std::vector<String
   groups = std::move(collector.Groups());
 }
 
+Integer TextNumbers::Find(std::string_view text) const {
+  if (slots_.empty()) return 0;
+  return slots_[SlotOf(text, std::hash<std::string_view>()(text))].number;
+}
+
+std::size_t TextNumbers::SlotOf(std::string_view text, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  const auto high = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.number == 0 || (slot.hash == high && texts_[slot.number] == text)) return at;
+  }
+}
+
+bool TextNumbers::Add(std::string_view text) {
+  if (2 * (texts_.size() + 1) > slots_.size()) Grow(std::max<std::size_t>(64, 2 * slots_.size()));
+  const std::uint64_t hash = std::hash<std::string_view>()(text);
+  Slot& slot = slots_[SlotOf(text, hash)];
+  if (slot.number != 0) return false;
+  slot = {static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(hash >> 32)};
+  texts_.emplace_back(text);
+  hashes_.push_back(hash);
+  return true;
+}
+
+void TextNumbers::Reserve(std::size_t texts) {
+  if (2 * (texts + 1) > slots_.size()) Grow(std::bit_ceil(2 * (texts + 1)));
+}
+
+void TextNumbers::Grow(std::size_t slots) {
+  slots_.assign(slots, Slot());
+  const std::size_t mask = slots - 1;
+  for (std::size_t k = 1; k < texts_.size(); ++k) {
+    std::size_t at = static_cast<std::size_t>(hashes_[k]) & mask;
+    while (slots_[at].number != 0) at = (at + 1) & mask;
+    slots_[at] = {static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(hashes_[k] >> 32)};
+  }
+}
+
+void TextNumbers::Clear() { *this = TextNumbers(); }
+
 void GroupCollector::Start(const DataWindow& data) {
   started_ = true;
   groups_.assign(1, String());
-  numberOf_.clear();
+  numberOf_.Clear();
   const CellTable& table = data.DataBox();
   column_ = ColumnOf(data, heading_);
   version_ = table.Version();
@@ -164,17 +207,15 @@ void GroupCollector::Start(const DataWindow& data) {
     for (Integer code = 1; code <= codes; ++code) {
       const auto k = static_cast<std::uint32_t>(code);
       const String text(table.CodeText(column_, k));
-      if (cells[k] > 0 && !text.empty() &&
-          numberOf_.emplace(Platform::ToLower(text), static_cast<Integer>(groups_.size())).second)
-        groups_.push_back(text);
+      if (cells[k] > 0 && !text.empty() && numberOf_.Add(Platform::ToLower(text))) groups_.push_back(text);
     }
     return;
   }
   next_ = 0;
-  // Room for as many texts as rows, up to two million, made at once: a
-  // table of a million texts made again as it grows would hold up the step
-  // that grows it.
-  numberOf_.reserve(static_cast<std::size_t>(std::min(rows_, Integer{1} << 21)));
+  // Room for as many texts as rows, up to a million, made at once: a table
+  // of a million texts made again as it grows would hold up the step that
+  // grows it.
+  numberOf_.Reserve(static_cast<std::size_t>(std::min(rows_, Integer{1} << 20)));
 }
 
 bool GroupCollector::Step(const DataWindow& data, Integer rows) {
@@ -183,11 +224,19 @@ bool GroupCollector::Step(const DataWindow& data, Integer rows) {
   const Integer until = std::min(rows_, next_ + std::max<Integer>(rows, 1));
   // Texts seen so far, by their lower-case form: one look-up per row instead
   // of a comparison with every text found before.
+  // The lower-case form is made in one buffer and looked up before a text
+  // is kept: most rows repeat a text found already.
+  String lower;
   table.VisitColumnRows(column_, next_, until, [&](Integer, std::string_view cell) {
     if (cell.empty()) return;
-    String text(cell);
-    if (numberOf_.emplace(Platform::ToLower(text), static_cast<Integer>(groups_.size())).second)
-      groups_.push_back(std::move(text));
+    lower.assign(cell);
+    if (std::all_of(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 128; })) {
+      for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    } else {
+      lower = Platform::ToLower(lower);
+    }
+    if (numberOf_.Add(lower)) groups_.emplace_back(cell);
   });
   next_ = std::max(next_, until);
   return next_ >= rows_;

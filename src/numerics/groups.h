@@ -4,7 +4,7 @@
 // heading.
 
 #include <cstdint>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +43,36 @@ String Observation(const DataWindow& data, Integer observation, const String& he
 // as first met. groups is resized to hold them in elements 1 to k.
 void GetGroups(const DataWindow& data, const String& heading, std::vector<String>& groups);
 
+// Numbers 1, 2, ... of texts in the order they were added, looked up by the
+// text: one look-up in a flat table (a text's slot holds its number and a
+// part of its hash), so that the rows of a column of a million distinct
+// texts are read in a fraction of the time a table of linked entries takes.
+class TextNumbers {
+ public:
+  // The number of text, 0 when it was never added.
+  Integer Find(std::string_view text) const;
+  // Adds text as the next number unless it is there; whether it was added.
+  bool Add(std::string_view text);
+  // Text number k, 1 <= k <= Count().
+  const String& Text(Integer k) const { return texts_[static_cast<std::size_t>(k)]; }
+  Integer Count() const { return static_cast<Integer>(texts_.size()) - 1; }
+  // Room in the look-up table for this many texts, made at once.
+  void Reserve(std::size_t texts);
+  void Clear();
+
+ private:
+  struct Slot {
+    std::uint32_t number = 0;  // 0: empty
+    std::uint32_t hash = 0;    // the hash's high half
+  };
+  // The slot of text, or of the empty one where it would go.
+  std::size_t SlotOf(std::string_view text, std::uint64_t hash) const;
+  void Grow(std::size_t slots);
+  std::vector<String> texts_ = std::vector<String>(1);
+  std::vector<std::uint64_t> hashes_ = std::vector<std::uint64_t>(1);
+  std::vector<Slot> slots_;  // a power of two of them, at most half full
+};
+
 // The texts GetGroups gives, collected a part of the rows at each step, so
 // that the caller answers between the parts. A change of the table between
 // two steps starts the reading again from its first row.
@@ -56,7 +86,7 @@ class GroupCollector {
   // said true).
   std::vector<String>& Groups() { return groups_; }
   // The number of each text in Groups, by its lower-case form.
-  std::unordered_map<String, Integer>& NumberOf() { return numberOf_; }
+  TextNumbers& NumberOf() { return numberOf_; }
 
  private:
   void Start(const DataWindow& data);
@@ -65,7 +95,7 @@ class GroupCollector {
   Integer column_ = -1, next_ = 0, rows_ = 0;
   std::uint64_t version_ = 0;
   std::vector<String> groups_;
-  std::unordered_map<String, Integer> numberOf_;
+  TextNumbers numberOf_;
 };
 
 }  // namespace Numerics

@@ -200,4 +200,32 @@ TEST(ColumnTexts, ManyRowsOfFewTextsGiveThemInRowOrder) {
   EXPECT_EQ(groups, (std::vector<String>{"", "new", "b", "a", "c"}));
 }
 
+// Letters outside ASCII in other case count once too, spelled as first met.
+TEST(ColumnTexts, AccentedTextsInOtherLettersCountOnce) {
+  Fixture f("t,n\n\u00c9lan,1\nCaf\u00e9,2\n\u00e9LAN,3\nCAF\u00c9,4\nelan,5\n");
+  std::vector<String> groups;
+  GetGroups(*f.w, "t", groups);
+  EXPECT_EQ(groups, (std::vector<String>{"", "\u00c9lan", "Caf\u00e9", "elan"}));
+}
+
+// Texts numbered in the order given, each found by its number as the table
+// grows from empty; a text given again keeps its number.
+TEST(TextNumbers, EachTextKeepsItsNumberAsTheTableGrows) {
+  TextNumbers numbers;
+  EXPECT_EQ(numbers.Find("a"), 0);
+  for (int k = 1; k <= 5000; ++k) EXPECT_TRUE(numbers.Add("t" + std::to_string(k * 7919 % 100003)));
+  EXPECT_FALSE(numbers.Add("t7919"));
+  ASSERT_EQ(numbers.Count(), 5000);
+  for (int k = 1; k <= 5000; ++k) {
+    const String text = "t" + std::to_string(k * 7919 % 100003);
+    ASSERT_EQ(numbers.Find(text), k) << text;
+    ASSERT_EQ(numbers.Text(k), text);
+  }
+  EXPECT_EQ(numbers.Find("t"), 0);
+  EXPECT_EQ(numbers.Find(""), 0);
+  numbers.Clear();
+  EXPECT_EQ(numbers.Count(), 0);
+  EXPECT_EQ(numbers.Find("t7919"), 0);
+}
+
 }  // namespace
