@@ -1,6 +1,7 @@
 #include "numerics/groups.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <functional>
 #include <cmath>
@@ -150,7 +151,7 @@ void GetGroups(const DataWindow& data, const String& heading, std::vector<String
 
 Integer TextNumbers::Find(std::string_view text) const {
   if (slots_.empty()) return 0;
-  return slots_[SlotOf(text, std::hash<std::string_view>()(text))].number;
+  return slots_[SlotOf(text, Hash(text))].number;
 }
 
 std::size_t TextNumbers::SlotOf(std::string_view text, std::uint64_t hash) const {
@@ -162,9 +163,16 @@ std::size_t TextNumbers::SlotOf(std::string_view text, std::uint64_t hash) const
   }
 }
 
-bool TextNumbers::Add(std::string_view text) {
+std::uint64_t TextNumbers::Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
+
+void TextNumbers::Prefetch(std::uint64_t hash) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+}
+
+bool TextNumbers::Add(std::string_view text) { return Add(text, Hash(text)); }
+
+bool TextNumbers::Add(std::string_view text, std::uint64_t hash) {
   if (2 * (texts_.size() + 1) > slots_.size()) Grow(std::max<std::size_t>(64, 2 * slots_.size()));
-  const std::uint64_t hash = std::hash<std::string_view>()(text);
   Slot& slot = slots_[SlotOf(text, hash)];
   if (slot.number != 0) return false;
   slot = {static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(hash >> 32)};
@@ -223,21 +231,38 @@ bool GroupCollector::Step(const DataWindow& data, Integer rows) {
   if (!started_ || table.Version() != version_ || data.Observations != rows_) Start(data);
   const Integer until = std::min(rows_, next_ + std::max<Integer>(rows, 1));
   // Texts seen so far, by their lower-case form: one look-up per row instead
-  // of a comparison with every text found before.
-  // The lower-case form is made in one buffer and looked up before a text
-  // is kept: most rows repeat a text found already.
-  String lower;
+  // of a comparison with every text found before. The rows are looked up a
+  // batch at a time, the place of each in the table asked for from memory
+  // before the first is compared: a table of a million texts lies far
+  // outside the caches.
+  constexpr std::size_t kBatch = 16;
+  struct Row {
+    String cell, lower;
+    std::uint64_t hash = 0;
+  };
+  std::array<Row, kBatch> batch;
+  std::size_t waiting = 0;
+  auto lookUp = [&] {
+    for (std::size_t k = 0; k < waiting; ++k)
+      if (numberOf_.Add(batch[k].lower, batch[k].hash)) groups_.push_back(batch[k].cell);
+    waiting = 0;
+  };
   table.VisitColumnRows(column_, next_, until, [&](Integer, std::string_view cell) {
     if (cell.empty()) return;
-    lower.assign(cell);
+    Row& row = batch[waiting];
+    row.cell.assign(cell);
+    row.lower.assign(cell);
     if (std::all_of(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 128; })) {
-      for (char& c : lower)
+      for (char& c : row.lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     } else {
-      lower = Platform::ToLower(lower);
+      row.lower = Platform::ToLower(row.lower);
     }
-    if (numberOf_.Add(lower)) groups_.emplace_back(cell);
+    row.hash = TextNumbers::Hash(row.lower);
+    numberOf_.Prefetch(row.hash);
+    if (++waiting == kBatch) lookUp();
   });
+  lookUp();
   next_ = std::max(next_, until);
   return next_ >= rows_;
 }

@@ -53,6 +53,12 @@ class TextNumbers {
   Integer Find(std::string_view text) const;
   // Adds text as the next number unless it is there; whether it was added.
   bool Add(std::string_view text);
+  // The same with the text's Hash worked out already.
+  bool Add(std::string_view text, std::uint64_t hash);
+  static std::uint64_t Hash(std::string_view text);
+  // Asks for the table's place of a text of that hash from memory, ahead of
+  // its look-up.
+  void Prefetch(std::uint64_t hash) const;
   // Text number k, 1 <= k <= Count().
   const String& Text(Integer k) const { return texts_[static_cast<std::size_t>(k)]; }
   Integer Count() const { return static_cast<Integer>(texts_.size()) - 1; }
