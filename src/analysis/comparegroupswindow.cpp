@@ -100,6 +100,9 @@ void CompareGroupsWindow::MakeControls() {
   Separator2 = Built<Platform::RuleLine>(*this, "Separator2");
   StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
   LevelText = Built<Platform::TextLabel>(*this, "LevelText");
+  // A line names the two groups ("Mean (A - B) = ..."): with long level
+  // names it breaks between words rather than running off the tab.
+  for (Platform::TextLabel* result : {ResultsText, WilcoxonText}) result->SetWrapping(true);
 
   // Both tables carry their column titles as their first row, so the lists
   // show no heading band of their own above it.

@@ -167,8 +167,13 @@ void CorrespondenceWindow::DrawCorrespondence(Platform::Surface& g) {
   std::vector<Box> taken;
   const double lineHeight = p.TextHeight(), ascent = p.TextAscent();
   auto label = [&](Double x, Double y, const String& text) {
-    const Integer px = Platform::TruncToInteger(p.XTransform(x)), py = Platform::TruncToInteger(p.YTransform(y));
+    Integer px = Platform::TruncToInteger(p.XTransform(x));
+    const Integer py = Platform::TruncToInteger(p.YTransform(y));
     const double half = p.StringWidth(text) / 2;
+    // A long label of a point near a side moves in to show whole inside the
+    // plot rather than run off the picture or over the axis.
+    if (const Integer halfWidth = Platform::CeilToInteger(half); 2 * halfWidth <= p.Right - p.Left)
+      px = std::clamp(px, p.Left + halfWidth, p.Right - halfWidth);
     // Baselines in lines from the one below the point; the line just above
     // that would cover the point itself.
     constexpr int kLines[] = {0, -2, 1, -3, 2, -4, 3, -5, 4, -6, 5};

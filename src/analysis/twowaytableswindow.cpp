@@ -80,6 +80,10 @@ void TwoWayTablesWindow::MakeControls() {
   ShowText = Built<TextLabel>(*this, "ShowText");
   ShowMenu = Built<ChoiceMenu>(*this, "ShowMenu");
 
+  // A line names a variable or a level ("The odds ratio compares two
+  // groups; ..."): with a long name it breaks between words rather than
+  // running off the label.
+  for (TextLabel* result : {ZText, ORText}) result->SetWrapping(true);
   StatsBox->SetHasHeading(false);
   StatsBox->SetColumnCount(2);
   StatsBox->SetSelectionMode(GridSelection::Single);

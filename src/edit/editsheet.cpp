@@ -1,11 +1,15 @@
 #include "edit/editsheet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
 #include "data/columnwriter.h"
 #include "data/datatablewindow.h"
 #include "platform/alerts.h"
+#include "platform/numtext.h"
+#include "platform/textroom.h"
 
 namespace EditSheets {
 
@@ -15,6 +19,17 @@ void CloseSliceWindows(DataWindow& data) {
     if (auto* window = dynamic_cast<Platform::TopWindow*>(data.Slices[k]); window && !window->IsClosed())
       window->Close();
   data.SlicesOff();
+}
+
+void FitTheOneColumn(Platform::GridList& list) {
+  double widest = 0;
+  for (Integer r = 0; r < list.RowCount(); ++r) widest = std::max(widest, Platform::CellWidthNeeded(list, r, 0));
+  list.SetHorizontalScrollBar(false);
+  list.SetColumnWidths("1*");
+  if (widest > list.ColumnWidthPixels(0)) {
+    list.SetHorizontalScrollBar(true);
+    list.SetColumnWidths(Platform::NumberText(std::ceil(widest)));
+  }
 }
 
 void SetSheetStyle(DataSetWindow& window, const String& title, Integer width, Integer height, bool resizable) {

@@ -17,6 +17,7 @@
 #include "data/celltable.h"
 #include "data/datasetwindow.h"
 #include "data/datawindow.h"
+#include "platform/gridlist.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
@@ -47,6 +48,10 @@ void SetSheetStyle(DataSetWindow& window, const String& title, Integer width, In
 // replace it, take the free name offered, or cancel. False when nothing was
 // written (cancelled).
 bool AddColumn(DataWindow& data, const String& name, const std::vector<String>& cells);
+
+// The one column of a list fills the list, or reaches as far as its widest
+// cell needs, the list then scrolling sideways: each row shows whole.
+void FitTheOneColumn(Platform::GridList& list);
 
 // A new table of those rows of the source (table rows from 0, in that
 // order, a row as often as it is named): every column as text, with the

@@ -55,6 +55,8 @@ void OrderWindow::ShowValues() {
   const StringVector& levels = DataSet->Group[Index(v)];
   for (Integer j = 1; j <= DataSet->LevelCount(v) && j <= levels.Number(); ++j)
     ValuesBox->AddTextRow(levels.Name[Index(j)]);
+  // A long level shows whole, the list scrolling sideways to it.
+  EditSheets::FitTheOneColumn(*ValuesBox);
 }
 
 void OrderWindow::ApplyOrder(DataWindow& data, Integer v, const std::vector<String>& texts) {

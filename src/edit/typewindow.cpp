@@ -1,13 +1,8 @@
 #include "edit/typewindow.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "edit/editsheet.h"
 #include "platform/controlrows.h"
-#include "platform/numtext.h"
 #include "platform/paintguard.h"
-#include "platform/textroom.h"
 
 void TypeWindow::BuildForm() { EditSheets::SetSheetStyle(*this, "Change Type", 240, 200, true); }
 
@@ -40,16 +35,8 @@ void TypeWindow::OnOpened() {
     VariablesBox->AddTextRow(DataSet->CategoricalVariable[i]);
     VariablesBox->SetCellChecked(VariablesBox->LastAddedRow(), 0, DataSet->TreatAsCategorical[i]);
   }
-  // The one column fills the list, or reaches as far as the widest name
-  // with its check box, the list then scrolling sideways.
-  double widest = 0;
-  for (Integer r = 0; r < VariablesBox->RowCount(); ++r)
-    widest = std::max(widest, Platform::CellWidthNeeded(*VariablesBox, r, 0));
-  VariablesBox->SetColumnWidths("1*");
-  if (widest > VariablesBox->ColumnWidthPixels(0)) {
-    VariablesBox->SetHorizontalScrollBar(true);
-    VariablesBox->SetColumnWidths(Platform::NumberText(std::ceil(widest)));
-  }
+  // Each name shows whole with its check box.
+  EditSheets::FitTheOneColumn(*VariablesBox);
 }
 
 TypeSettings TypeWindow::Settings() const {

@@ -37,6 +37,13 @@ class TextLabel : public ControlBase {
   void SetWrapping(bool wrap);
   // Whether the whole text shows inside the label, nothing cut off.
   bool TextFits() const;
+  // What a one-line label shows: its text, or where the label is too narrow
+  // for it the text cut with an ellipsis (at its middle for a right-aligned
+  // caption, at its end otherwise).
+  String ShownText() const;
+  // The tip where the pointer rests on the label: its help tag, after the
+  // whole text when the label shows it cut.
+  String ShownTip() const;
   bool RightAligned() const { return rightAligned_; }
 
  protected:

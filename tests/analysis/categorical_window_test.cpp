@@ -275,6 +275,30 @@ TEST_F(CategoricalWindowTest, TheProportionTabFollowsItsControls) {
   EXPECT_EQ(ZLines(w)[0], "Proportion Red = 0.500");
 }
 
+// "Test P(level):" has a label of its own width: a level too long for it
+// shows the caption's start and end about an ellipsis, never clipped in
+// mid-letter, and the whole caption in the label's tip.
+TEST_F(CategoricalWindowTest, ALongSuccessLevelShowsItsCaptionCutWithAnEllipsisAndWholeInTheTip) {
+  const String longLevel = "Placebo arm with a very long level name for testing cuts xyz";
+  auto data = OpenData("Treatment group,Sex\nDrug A low,F\n" + longLevel + ",M\n" + longLevel + ",F\nDrug A low,M\n");
+  CategoricalWindow& w = Open(data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  const Platform::TextLabel& label = TestDriver::Control<Platform::TextLabel>(w, "TestText");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", longLevel));
+  const String whole = "Test P(" + longLevel + "):";
+  EXPECT_EQ(label.Text(), whole);
+  const String shown = label.ShownText();
+  const std::size_t cut = shown.find("\xE2\x80\xA6");
+  ASSERT_NE(cut, String::npos) << shown;
+  EXPECT_TRUE(shown.starts_with("Test P(Placebo") && whole.starts_with(shown.substr(0, cut))) << shown;
+  EXPECT_TRUE(shown.ends_with("xyz):") && whole.ends_with(shown.substr(cut + 3))) << shown;
+  EXPECT_EQ(label.ShownTip(), whole);
+  // A caption that fits shows whole, with no tip.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Drug A low"));
+  EXPECT_EQ(label.ShownText(), "Test P(Drug A low):");
+  EXPECT_EQ(label.ShownTip(), "");
+}
+
 TEST_F(CategoricalWindowTest, AHypothesisThatIsNoProportionIsRefusedWithEitherStandardError) {
   auto data = OpenData(ColourData());
   CategoricalWindow& w = Open(data.get());

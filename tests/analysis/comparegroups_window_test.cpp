@@ -11,6 +11,7 @@
 #include "analysis/statswindow.h"
 #include "analysis_support.h"
 #include "app/parvex.h"
+#include "platform/reach.h"
 #include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -320,6 +321,27 @@ std::vector<String> Tabs(CompareGroupsWindow& w) {
 // choices worked out on the main thread, are the same.
 void ExpectTheDirectComparison(CompareGroupsWindow& w) {
   AnalysisTest::ExpectBesideAsDirect(w, [&] { w.CompareGroups(); }, [&] { return Tabs(w); });
+}
+
+// Two groups named as users name them, long and with spaces: the t and
+// Wilcoxon lines that name them show whole at the window's first size,
+// broken between words.
+TEST_F(CompareGroupsWindowTest, LongGroupNamesShowWholeOnTheTAndWilcoxonTabs) {
+  const String placebo = "Placebo arm with a very long level name for testing cuts xyz";
+  const String drug = "Drug B at the high dose of the second week";
+  String text = "Systolic blood pressure (mmHg),Treatment group\n";
+  for (int i = 0; i < 10; ++i)
+    text += std::to_string(118 + (i * 7) % 13) + "," + (i % 2 ? placebo : drug) + "\n";
+  auto data = OpenData(text);
+  auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Wilcoxon"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SumMenu", placebo));
+  for (const auto& [tab, label] : {std::pair{"t", "ResultsText"}, std::pair{"Wilcoxon", "WilcoxonText"}}) {
+    ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", tab));
+    EXPECT_NE(TestDriver::LabelText(w, label).find(placebo), String::npos) << TestDriver::LabelText(w, label);
+    for (const String& cut : Platform::CutTexts(TestDriver::Control<Platform::TextLabel>(w, label)))
+      ADD_FAILURE() << tab << ": " << cut;
+  }
 }
 
 class CompareGroupsLargeTest : public CompareGroupsWindowTest {

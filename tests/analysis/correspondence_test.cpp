@@ -262,6 +262,27 @@ TEST_F(CorrespondenceWindowTest, LabelsAtOnePlaceAreMovedApart) {
   EXPECT_EQ(Squares(p, Numerics::GroupColour(122)), 3);
 }
 
+// A level named as users name their arms, long and with spaces, whose point
+// lies at the map's left or right side: its label moves in to show whole
+// inside the plot, neither off the picture nor over the axis.
+TEST_F(CorrespondenceWindowTest, ALongLabelAtTheMapsSideShowsWholeInsideThePlot) {
+  const String placebo = "Placebo arm with a very long level name for testing cuts xyz";
+  const std::vector<String> levels = {"Drug A low", "Drug B high", placebo, "F", "M"};
+  CorrespondenceWindow& w = Open(TableData({levels[0], levels[1], placebo}, {"F", "M"}, {{7, 7}, {2, 11}, {11, 2}}));
+  TestDriver::CanvasPicture(*w.PlotCanvas);
+  const PlotClass& p = *w.Plot;
+  std::size_t found = 0;
+  for (const auto& s : *p.Vectors)
+    if (const auto* l = s->As<Platform::LabelShape>();
+        l && std::find(levels.begin(), levels.end(), l->Text) != levels.end()) {
+      const auto box = PlotClass::LabelBox(*l);
+      EXPECT_GE(box.Left, p.Left) << l->Text;
+      EXPECT_LE(box.Right, p.Right) << l->Text;
+      ++found;
+    }
+  EXPECT_EQ(found, levels.size());
+}
+
 // ---- A large data set: the analysis is worked out beside the main thread ----
 
 using AnalysisTest::HeldWork;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis_support.h"
+#include "platform/reach.h"
 #include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -213,6 +214,41 @@ TEST_F(TwoWayTablesWindowTest, AnEmptyOrOneLevelVariableSaysWhyOnEveryTab) {
     ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
     EXPECT_EQ(TestDriver::LabelText(w, "ZText"), c.proportion + Platform::LineEnd());
     w.Close();
+  }
+}
+
+// Headings and levels as users write them, long and with spaces: the
+// Proportion and Ratio tabs' texts, the message why there is no test and
+// the lines of a two by two table alike, show whole at the window's first
+// size, broken between words.
+TEST_F(TwoWayTablesWindowTest, LongNamesAndLevelsShowWholeOnTheProportionAndRatioTabs) {
+  const String placebo = "Placebo arm with a very long level name for testing cuts xyz";
+  String text = "Treatment group,Sex,Outcome after the first six months of treatment (yes/no)\n";
+  for (int i = 0; i < 12; ++i)
+    text += String(i % 3 == 0 ? "Drug A low" : i % 3 == 1 ? "Drug B high" : placebo) + "," + (i % 2 ? "M" : "F") + "," +
+            (i % 4 < 2 ? "Recovered within the period" : "Not recovered") + "\n";
+  auto data = OpenData(text);
+  auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
+  const struct {
+    const char* response;
+    const char* group;
+    const char* says;
+  } cases[] = {
+      {"Treatment group", "Sex", "needs a response of two levels; Treatment group has 3."},
+      {"Outcome after the first six months of treatment (yes/no)", "Treatment group",
+       "compares two groups; Treatment group has 3."},
+      {"Outcome after the first six months of treatment (yes/no)", "Sex", "Recovered within the period"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.response + String(" by ") + c.group);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowMenu", c.response));
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", c.group));
+    for (const auto& [tab, label] : {std::pair{"Proportion", "ZText"}, std::pair{"Ratio", "ORText"}}) {
+      ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", tab));
+      EXPECT_NE(TestDriver::LabelText(w, label).find(c.says), String::npos) << TestDriver::LabelText(w, label);
+      for (const String& cut : Platform::CutTexts(TestDriver::Control<Platform::TextLabel>(w, label)))
+        ADD_FAILURE() << tab << ": " << cut;
+    }
   }
 }
 

@@ -93,6 +93,27 @@ TEST_F(TypesOrderTest, TheTypesListShowsEachNameWhole) {
   }
 }
 
+// Each level shows whole in the Order list: across the list when it fits
+// there, in a column reaching past the list (which then scrolls sideways)
+// when it does not; a variable chosen after a long one fills the list again.
+TEST_F(TypesOrderTest, TheOrderListShowsEachLevelWhole) {
+  const String placebo = "Placebo arm with a very long level name for testing cuts xyz";
+  auto data = OpenData("Arm,Site\nDrug B at a low dose,North\n" + placebo + ",South\nDrug B at a low dose,North\n");
+  OrderWindow& w = OpenOrder(*data);
+  const struct {
+    const char* variable;
+    bool inView;
+  } cases[] = {{"Arm", false}, {"Site", true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", c.variable));
+    ASSERT_EQ(w.ValuesBox->RowCount(), 2) << c.variable;
+    for (Integer r = 0; r < 2; ++r)
+      EXPECT_TRUE(Platform::CellTextFits(*w.ValuesBox, r, 0)) << w.ValuesBox->CellText(r, 0);
+    EXPECT_EQ(Platform::ColumnInView(*w.ValuesBox, 0), c.inView) << c.variable;
+  }
+  EXPECT_EQ(TextFit::CutTexts(*w.ValuesBox), std::vector<String>{});
+}
+
 TEST_F(TypesOrderTest, CancelKeepsTheTypesAndAddingAColumnRestoresThem) {
   auto data = OpenData(FewValues());
   const auto k = static_cast<std::size_t>(data->CategoricalID("k"));

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -272,6 +273,14 @@ QStyle* MenuStyle() {
   return style;
 }
 
+// A tip event of a control whose tip follows what it shows: that tip, or
+// none while it is empty.
+bool ShowTip(QEvent* e, const QString& tip, QWidget* widget) {
+  if (tip.isEmpty()) QToolTip::hideText();
+  else QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, widget);
+  return true;
+}
+
 // Pop-ups forward typed keys to the window rather than searching their rows
 // (a typed digit must reach the window's key handler, not change the menu).
 class ChoiceWidget : public QComboBox {
@@ -343,11 +352,7 @@ class ChoiceWidget : public QComboBox {
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
   }
   bool event(QEvent* e) override {
-    if (e->type() != QEvent::ToolTip) return QComboBox::event(e);
-    const QString tip = Tip();
-    if (tip.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, this);
-    return true;
+    return e->type() == QEvent::ToolTip ? ShowTip(e, Tip(), this) : QComboBox::event(e);
   }
 };
 
@@ -388,13 +393,41 @@ QString ToLineFeeds(const String& text) {
   return Q(ReplaceEvery(ReplaceEvery(text, "\r\n", "\n"), "\r", "\n"));
 }
 
+// A one-line label too narrow for its text shows it cut with an ellipsis
+// rather than clipped in mid-letter, and whole in its tip: a caption beside
+// a control (right-aligned) keeps its start and its end, other labels their
+// start.
+class LabelWidget : public QLabel {
+ public:
+  explicit LabelWidget(QWidget* parent) : QLabel(parent) {}
+  QString ShownText() const {
+    const int room = contentsRect().width();
+    if (wordWrap() || text().contains('\n') || fontMetrics().horizontalAdvance(text()) <= room) return text();
+    return fontMetrics().elidedText(text(), alignment() & Qt::AlignRight ? Qt::ElideMiddle : Qt::ElideRight, room);
+  }
+  QString Tip() const {
+    if (ShownText() == text()) return toolTip();
+    return toolTip().isEmpty() ? text() : text() + "\n" + toolTip();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    const QString shown = ShownText();
+    if (shown == text()) return QLabel::paintEvent(e);
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                          foregroundRole());
+  }
+  bool event(QEvent* e) override { return e->type() == QEvent::ToolTip ? ShowTip(e, Tip(), this) : QLabel::event(e); }
+};
+
 }  // namespace
 
 // --- TextLabel
 
 TextLabel::TextLabel(TopWindow& owner, const String& name, PixelRect rect, const String& text)
     : ControlBase(owner, name, rect), text_(text) {
-  auto* label = new QLabel(ContentOf(owner));
+  auto* label = new LabelWidget(ContentOf(owner));
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(false);
   label->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -424,6 +457,12 @@ PixelRect TextLabel::FitPlace(PixelRect placed, double dw, double dh) const {
 }
 
 void TextLabel::SetWrapping(bool wrap) { static_cast<QLabel*>(Native().widget.data())->setWordWrap(wrap); }
+
+String TextLabel::ShownText() const {
+  return S(static_cast<const LabelWidget*>(Native().widget.data())->ShownText());
+}
+
+String TextLabel::ShownTip() const { return S(static_cast<const LabelWidget*>(Native().widget.data())->Tip()); }
 
 bool TextLabel::TextFits() const {
   const auto* label = static_cast<const QLabel*>(Native().widget.data());
