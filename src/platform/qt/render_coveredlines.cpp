@@ -18,8 +18,10 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 #include "platform/qt/render_painted.h"
+#include "platform/qt/render_widelines.h"
 
 namespace Platform::Render {
 
@@ -272,10 +274,17 @@ std::vector<TailLine> WideLinesAtTheEnd(const std::vector<Part>& parts, std::siz
 // that the painter covers exactly the pixels it covers there.
 class Trial {
  public:
-  Trial(const QImage& like, const BlendTarget& target, std::uint32_t ground)
+  Trial(const QImage& like, const BlendTarget& target, std::uint32_t ground, bool ownStroke)
       : image_(like.size(), like.format()), ground_(ground) {
     if (image_.isNull()) return;
     bits_ = image_.bits();
+    if (ownStroke) {
+      own_ = target;
+      own_->Bits = bits_;
+      own_->Stride = image_.bytesPerLine();
+      own_->Width = image_.width();
+      own_->Height = image_.height();
+    }
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, true);
     if (target.Clip != like.rect()) painter_.setClipRect(target.Clip);
@@ -290,7 +299,13 @@ class Trial {
       std::fill(row + region.left(), row + region.right() + 1, ground_);
     }
   }
-  void Draw(const SegmentShape& line) { DrawSegment(painter_, style_, line); }
+  void Draw(const SegmentShape& line) {
+    if (own_ && StrokesItself(line)) {
+      StrokeWideLine(*own_, line);
+    } else {
+      DrawSegment(painter_, style_, line);
+    }
+  }
   const std::uint32_t* Pixels(int y) const {
     return reinterpret_cast<const std::uint32_t*>(bits_ + static_cast<qsizetype>(y) * image_.bytesPerLine());
   }
@@ -305,6 +320,7 @@ class Trial {
   uchar* bits_ = nullptr;
   QPainter painter_;
   StyleCache style_{painter_};
+  std::optional<BlendTarget> own_;  // where the lines are stroked as the picture strokes them
 };
 
 // Draws on both images: the second on a thread of the framework's pool
@@ -400,24 +416,24 @@ std::size_t WideLinesFrom(const std::vector<Part>& parts) {
 }
 
 CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
-                              std::size_t& count) {
+                              std::size_t& count, bool ownStroke) {
   const QImage* image = PlainImageOf(painter);
   if (image == nullptr) {
     CoveredLines none;
     none.First = parts.size();
     return none;
   }
-  return CoveredWideLines(*image, parts, target, count);
+  return CoveredWideLines(*image, parts, target, count, ownStroke);
 }
 
 CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& parts, const BlendTarget& target,
-                              std::size_t& count) {
+                              std::size_t& count, bool ownStroke) {
   CoveredLines found;
   std::size_t first = parts.size();
   const std::vector<TailLine> lines = WideLinesAtTheEnd(parts, first);
   found.First = parts.size();
   if (lines.size() < kFewestLines || target.Clip.isEmpty()) return found;
-  Trial low(image, target, 0), high(image, target, 0xffffffffu);
+  Trial low(image, target, 0, ownStroke), high(image, target, 0xffffffffu, ownStroke);
   if (!low.Ready() || !high.Ready()) return found;
   found.First = first;
   found.Hidden.resize(parts.size() - first);
