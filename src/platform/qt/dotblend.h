@@ -65,6 +65,10 @@ std::size_t DirectlyBlendedDots();
 std::size_t LeftOutShapes();
 std::size_t OwnStrokedLines();
 
+// The most threads the drawing's pool runs at once set to `most` (as a test
+// sets it to draw with no thread of the pool free); returns the most before.
+int SetDrawingThreads(int most);
+
 // The canvas's pixels after the picture is drawn on them with these
 // shortcuts.
 DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, Shortcuts ways);

@@ -306,6 +306,16 @@ class Trial {
       DrawSegment(painter_, style_, line);
     }
   }
+  // The line on this image and on the other, stroked once where it is
+  // stroked as the picture strokes it.
+  void DrawAlso(Trial& other, const SegmentShape& line) {
+    if (own_ && other.own_ && StrokesItself(line)) {
+      StrokeWideLine(*own_, line, other.bits_);
+    } else {
+      Draw(line);
+      other.Draw(line);
+    }
+  }
   const std::uint32_t* Pixels(int y) const {
     return reinterpret_cast<const std::uint32_t*>(bits_ + static_cast<qsizetype>(y) * image_.bytesPerLine());
   }
@@ -324,11 +334,12 @@ class Trial {
 };
 
 // Draws on both images: the second on a thread of the framework's pool
-// where one is free at once, the first here meanwhile; otherwise both here.
-// No thread is waited for to come free, as the drawing may itself hold one
-// of the pool's. Each image is drawn by one thread, its lines in their
-// order, so what it shows is the same either way.
-void DrawOnBoth(Trial& first, Trial& second, const std::function<void(Trial&)>& draw) {
+// where one is free at once, the first here meanwhile; otherwise both here,
+// together. No thread is waited for to come free, as the drawing may itself
+// hold one of the pool's. Each image is drawn by one thread, its lines in
+// their order, so what it shows is the same either way.
+void DrawOnBoth(Trial& first, Trial& second, const std::function<void(Trial&)>& draw,
+                const std::function<void()>& together) {
   QThreadPool* pool = QThreadPool::globalInstance();
   QSemaphore done;
   std::exception_ptr failed;
@@ -341,8 +352,7 @@ void DrawOnBoth(Trial& first, Trial& second, const std::function<void(Trial&)>& 
     done.release();
   });
   if (!beside) {
-    draw(first);
-    draw(second);
+    together();
     return;
   }
   // The other thread uses this frame: it is waited for, whatever happens here.
@@ -484,10 +494,17 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
     if (region.isEmpty()) continue;
     // Where the lines of the block that may show send 0 and 255 alike,
     // they settle the pixel for every line before them.
-    DrawOnBoth(low, high, [&](Trial& trial) {
-      trial.Clear(region);
-      for (const SegmentShape& line : shown) trial.Draw(line);
-    });
+    DrawOnBoth(
+        low, high,
+        [&](Trial& trial) {
+          trial.Clear(region);
+          for (const SegmentShape& line : shown) trial.Draw(line);
+        },
+        [&] {
+          low.Clear(region);
+          high.Clear(region);
+          for (const SegmentShape& line : shown) low.DrawAlso(high, line);
+        });
     for (int y = region.top(); y <= region.bottom(); ++y) {
       const std::uint32_t* a = low.Pixels(y);
       const std::uint32_t* b = high.Pixels(y);

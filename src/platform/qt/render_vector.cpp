@@ -376,6 +376,14 @@ bool EndIdleDrawingThreads() {
   return pool == nullptr || pool->waitForDone(kBusyTailMilliseconds);
 }
 
+int SetDrawingThreads(int most) {
+  QThreadPool* pool = DrawingPool();
+  if (pool == nullptr) return 0;
+  const int before = pool->maxThreadCount();
+  pool->setMaxThreadCount(most);
+  return before;
+}
+
 void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways) {
   DrawVector(painter, drawing, x, y, ways, 0);
 }

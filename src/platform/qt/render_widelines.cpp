@@ -131,17 +131,23 @@ Fixed LeftOfEdge(int x, Fixed top, Fixed bottom, Fixed leftX, Fixed rightX, Fixe
 }
 
 // Runs of pixels at a share of full cover (out of 255), blended in one
-// colour over the target's pixels.
+// colour over the target's pixels, and over a second image's alike where
+// there is one.
 struct Blender {
   uchar* Bits;
+  uchar* AlsoBits;
   qsizetype Stride;
   std::uint64_t Lanes;
 
+  static void Run(std::uint32_t* row, int length, std::uint32_t s) {
+    for (int i = 0; i < length; ++i) PixelBlend::OverScaled(row[i], s);
+  }
   void operator()(int x, int length, int y, int cover) const {
     if (cover == 0 || length == 0) return;
-    auto* row = reinterpret_cast<std::uint32_t*>(Bits + static_cast<qsizetype>(y) * Stride) + x;
-    const auto a = static_cast<unsigned>(cover) & 0xffu;
-    for (int i = 0; i < length; ++i) PixelBlend::Over(row[i], Lanes, a);
+    const std::uint32_t s = PixelBlend::Scaled(Lanes, static_cast<unsigned>(cover) & 0xffu);
+    const qsizetype at = static_cast<qsizetype>(y) * Stride;
+    Run(reinterpret_cast<std::uint32_t*>(Bits + at) + x, length, s);
+    if (AlsoBits != nullptr) Run(reinterpret_cast<std::uint32_t*>(AlsoBits + at) + x, length, s);
   }
 };
 
@@ -406,11 +412,11 @@ bool StrokesItself(const SegmentShape& s) {
          Near(s.Y) && Near(s.X2) && Near(s.Y2);
 }
 
-void StrokeWideLine(const BlendTarget& target, const SegmentShape& s) {
+void StrokeWideLine(const BlendTarget& target, const SegmentShape& s, uchar* alsoBits) {
   if (!Outlines(s) || !StrokesItself(s) || target.Bits == nullptr) return;
   ownStrokedLines.fetch_add(1, std::memory_order_relaxed);
   const Rgb& c = *s.BorderColour;
-  const Blender blend{target.Bits, target.Stride,
+  const Blender blend{target.Bits, alsoBits, target.Stride,
                       PixelBlend::Spread(PremultipliedAsPainted(qRgba(c.Red, c.Green, c.Blue, AlphaOf(s.BorderOpacity))))};
   const QRect clip = target.Clip & QRect(0, 0, target.Width, target.Height);
   const double width = s.BorderWidth;

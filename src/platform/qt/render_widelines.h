@@ -26,7 +26,8 @@ bool StrokesItself(const SegmentShape& s);
 
 // The line stroked and blended onto the target, where StrokesItself: as the
 // painter, translated by the target's offset and clipped to its clip, would
-// draw it, outlines half a pixel down and right.
-void StrokeWideLine(const BlendTarget& target, const SegmentShape& s);
+// draw it, outlines half a pixel down and right; and on the pixels at
+// `alsoBits`, where given, of an image like the target's, alike.
+void StrokeWideLine(const BlendTarget& target, const SegmentShape& s, uchar* alsoBits = nullptr);
 
 }  // namespace Platform::Render
