@@ -27,11 +27,11 @@ constexpr int kWidth = 160, kHeight = 120;
 
 // A line of the pens the pictures use, somewhere about the picture.
 SegmentShape RandomLine(platform_test::Draws& r) {
-  const double widths[] = {1.5, 2, 2, 2, 2.5, 3, 4, 6};
+  const double widths[] = {1.25, 1.5, 2, 2, 2, 2.5, 3, 4, 6};
   const double opacities[] = {80, 80, 100, 50, 30, 1};
   SegmentShape line;
   line.BorderColour = Rgb(r.Below(256), r.Below(256), r.Below(256));
-  line.BorderWidth = widths[r.Below(8)];
+  line.BorderWidth = widths[r.Below(9)];
   line.BorderOpacity = opacities[r.Below(6)];
   const auto anywhere = [&](int from, int to) { return from + r.Below((to - from) * 4096) / 4096.0; };
   double x1 = anywhere(-30, kWidth + 30), y1 = anywhere(-30, kHeight + 30);
@@ -157,6 +157,25 @@ TEST(OwnWideLines, GiveThePaintersPixels) {
   EXPECT_EQ(lines, Cases().size() * kPictures * kLinesEach);
   // Most lines were the program's to stroke (the others showed nothing).
   EXPECT_GT(Platform::OwnStrokedLines() - before, lines / 2);
+}
+
+// A window's widget painting lines, and painting part of them again: the
+// window's pixels are the painter's, at the widget's place in the window and
+// within the part repainted.
+TEST(OwnWideLines, GiveThePaintersPixelsInAWindow) {
+  platform_test::Draws r;
+  r.state = 77;
+  std::vector<SegmentShape> lines;
+  for (int k = 0; k < 200; ++k) lines.push_back(RandomLine(r));
+  const VectorDrawing d = Picture(lines, true);
+  const Platform::PixelRect again{20, 15, 60, 45};
+  const std::size_t before = Platform::OwnStrokedLines();
+  const Platform::DotCanvasResult painted = Platform::PaintInWindow(d, again, {.OwnWideLines = false});
+  EXPECT_EQ(Platform::OwnStrokedLines(), before);
+  const Platform::DotCanvasResult own = Platform::PaintInWindow(d, again, {});
+  EXPECT_GT(Platform::OwnStrokedLines() - before, lines.size() / 2);
+  ASSERT_EQ(painted.Pixels.size(), static_cast<std::size_t>(kWidth * kHeight));
+  EXPECT_EQ(own.Pixels, painted.Pixels);
 }
 
 }  // namespace widelines_test
