@@ -14,7 +14,7 @@
 
 namespace Platform::Render {
 
-// The widest pen stroked here, and how far from the image's corner a line's
+// The widest pen stroked here, and how far from the picture's corner a line's
 // ends may lie: the lines the comparison with the painter went through.
 constexpr double kWidestOwnPen = 6;
 constexpr double kFarthestOwnEnd = 4096;
