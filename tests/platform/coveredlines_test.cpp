@@ -166,6 +166,20 @@ TEST(CoveredLines, AWindowPaintedWithLinesLeftOutLooksAsWithEveryLine) {
   EXPECT_EQ(left.Pixels, all.Pixels);
 }
 
+// A drawing on the pool's only thread, with no other free to draw on the
+// second of the two images: the lines tried are drawn on both at once.
+TEST(CoveredLines, LinesLeftOutWithNoThreadFreeChangeNoPixel) {
+  constexpr int w = 96, h = 64;
+  const VectorDrawing d = Bundle(w, h, {"a tight bundle in six colours", 4200, 6, 3}, 21);
+  DotCanvas canvas = platform_test::GroundCanvas(w, h);
+  canvas.Bands = 1;  // on a thread of the pool
+  const int most = Platform::SetDrawingThreads(1);
+  const Compared compared = DrawnBothWays(d, canvas);
+  Platform::SetDrawingThreads(most);
+  EXPECT_GT(compared.LeftOut, 1000u);
+  EXPECT_EQ(compared.Differ, 0u);
+}
+
 // Too few wide lines, or lines followed by another shape, are all drawn.
 TEST(CoveredLines, FewLinesOrLinesUnderAnotherShapeAreAllDrawn) {
   constexpr int w = 96, h = 64;

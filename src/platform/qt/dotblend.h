@@ -35,6 +35,7 @@ struct DotCanvas {
 struct Shortcuts {
   bool DirectDots = true;      // rim-less dots blended straight in, eight pixels at a time where the processor can
   bool LeaveOutHidden = true;  // shapes that leave no trace left out
+  bool OwnWideLines = true;    // wide lines stroked by the program, as the painter strokes them
 };
 
 // How far the painter's thin lines (a pen of at most a pixel, square ends,
@@ -57,10 +58,16 @@ void SetCanvasShortcuts(DrawArea& canvas, Shortcuts ways);
 // RenderPixels with these shortcuts.
 PixelRaster RenderPixels(const VectorDrawing& drawing, Shortcuts ways);
 
-// How many dots have been blended straight into the pixels, and how many
-// shapes that leave no trace left out, since the program began.
+// How many dots have been blended straight into the pixels, how many
+// shapes that leave no trace left out, and how many wide lines the program
+// stroked itself, since the program began.
 std::size_t DirectlyBlendedDots();
 std::size_t LeftOutShapes();
+std::size_t OwnStrokedLines();
+
+// The most threads the drawing's pool runs at once set to `most` (as a test
+// sets it to draw with no thread of the pool free); returns the most before.
+int SetDrawingThreads(int most);
 
 // The canvas's pixels after the picture is drawn on them with these
 // shortcuts.

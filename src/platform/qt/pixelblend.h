@@ -26,13 +26,14 @@ inline std::uint32_t Scaled(std::uint64_t lanes, std::uint64_t a) {
 // The colour (its lanes spread) at coverage a over the pixel:
 // s + d·(255 − αs)/255, with the painter's two shortcuts (an opaque source
 // replaces, a clear one leaves the pixel).
-inline void Over(std::uint32_t& pixel, std::uint64_t lanes, unsigned a) {
-  const std::uint32_t s = Scaled(lanes, a);
+// The colour already scaled to its coverage, s, over the pixel.
+inline void OverScaled(std::uint32_t& pixel, std::uint32_t s) {
   if (s >= 0xff000000u) {
     pixel = s;
   } else if (s != 0) {
     pixel = s + Scaled(Spread(pixel), 255 - (s >> 24));
   }
 }
+inline void Over(std::uint32_t& pixel, std::uint64_t lanes, unsigned a) { OverScaled(pixel, Scaled(lanes, a)); }
 
 }  // namespace Platform::PixelBlend

@@ -309,7 +309,7 @@ int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, doubl
   const std::size_t first = ahead ? 1 : 0;
   RunOnPool(pool, starts.size() - 1 + first, [&](std::size_t task) {
     if (task < first) {
-      ahead->Lines = CoveredWideLines(*image, tailParts, *tailTarget, ahead->Count);
+      ahead->Lines = CoveredWideLines(*image, tailParts, *tailTarget, ahead->Count, ways.OwnWideLines);
       return;
     }
     const std::size_t i = task - first;

@@ -18,8 +18,10 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 #include "platform/qt/render_painted.h"
+#include "platform/qt/render_widelines.h"
 
 namespace Platform::Render {
 
@@ -272,10 +274,17 @@ std::vector<TailLine> WideLinesAtTheEnd(const std::vector<Part>& parts, std::siz
 // that the painter covers exactly the pixels it covers there.
 class Trial {
  public:
-  Trial(const QImage& like, const BlendTarget& target, std::uint32_t ground)
+  Trial(const QImage& like, const BlendTarget& target, std::uint32_t ground, bool ownStroke)
       : image_(like.size(), like.format()), ground_(ground) {
     if (image_.isNull()) return;
     bits_ = image_.bits();
+    if (ownStroke) {
+      own_ = target;
+      own_->Bits = bits_;
+      own_->Stride = image_.bytesPerLine();
+      own_->Width = image_.width();
+      own_->Height = image_.height();
+    }
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, true);
     if (target.Clip != like.rect()) painter_.setClipRect(target.Clip);
@@ -290,7 +299,23 @@ class Trial {
       std::fill(row + region.left(), row + region.right() + 1, ground_);
     }
   }
-  void Draw(const SegmentShape& line) { DrawSegment(painter_, style_, line); }
+  void Draw(const SegmentShape& line) {
+    if (own_ && StrokesItself(line)) {
+      StrokeWideLine(*own_, line);
+    } else {
+      DrawSegment(painter_, style_, line);
+    }
+  }
+  // The line on this image and on the other, stroked once where it is
+  // stroked as the picture strokes it.
+  void DrawAlso(Trial& other, const SegmentShape& line) {
+    if (own_ && other.own_ && StrokesItself(line)) {
+      StrokeWideLine(*own_, line, other.bits_);
+    } else {
+      Draw(line);
+      other.Draw(line);
+    }
+  }
   const std::uint32_t* Pixels(int y) const {
     return reinterpret_cast<const std::uint32_t*>(bits_ + static_cast<qsizetype>(y) * image_.bytesPerLine());
   }
@@ -305,14 +330,16 @@ class Trial {
   uchar* bits_ = nullptr;
   QPainter painter_;
   StyleCache style_{painter_};
+  std::optional<BlendTarget> own_;  // where the lines are stroked as the picture strokes them
 };
 
 // Draws on both images: the second on a thread of the framework's pool
-// where one is free at once, the first here meanwhile; otherwise both here.
-// No thread is waited for to come free, as the drawing may itself hold one
-// of the pool's. Each image is drawn by one thread, its lines in their
-// order, so what it shows is the same either way.
-void DrawOnBoth(Trial& first, Trial& second, const std::function<void(Trial&)>& draw) {
+// where one is free at once, the first here meanwhile; otherwise both here,
+// together. No thread is waited for to come free, as the drawing may itself
+// hold one of the pool's. Each image is drawn by one thread, its lines in
+// their order, so what it shows is the same either way.
+void DrawOnBoth(Trial& first, Trial& second, const std::function<void(Trial&)>& draw,
+                const std::function<void()>& together) {
   QThreadPool* pool = QThreadPool::globalInstance();
   QSemaphore done;
   std::exception_ptr failed;
@@ -325,8 +352,7 @@ void DrawOnBoth(Trial& first, Trial& second, const std::function<void(Trial&)>& 
     done.release();
   });
   if (!beside) {
-    draw(first);
-    draw(second);
+    together();
     return;
   }
   // The other thread uses this frame: it is waited for, whatever happens here.
@@ -400,24 +426,24 @@ std::size_t WideLinesFrom(const std::vector<Part>& parts) {
 }
 
 CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
-                              std::size_t& count) {
+                              std::size_t& count, bool ownStroke) {
   const QImage* image = PlainImageOf(painter);
   if (image == nullptr) {
     CoveredLines none;
     none.First = parts.size();
     return none;
   }
-  return CoveredWideLines(*image, parts, target, count);
+  return CoveredWideLines(*image, parts, target, count, ownStroke);
 }
 
 CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& parts, const BlendTarget& target,
-                              std::size_t& count) {
+                              std::size_t& count, bool ownStroke) {
   CoveredLines found;
   std::size_t first = parts.size();
   const std::vector<TailLine> lines = WideLinesAtTheEnd(parts, first);
   found.First = parts.size();
   if (lines.size() < kFewestLines || target.Clip.isEmpty()) return found;
-  Trial low(image, target, 0), high(image, target, 0xffffffffu);
+  Trial low(image, target, 0, ownStroke), high(image, target, 0xffffffffu, ownStroke);
   if (!low.Ready() || !high.Ready()) return found;
   found.First = first;
   found.Hidden.resize(parts.size() - first);
@@ -468,10 +494,17 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
     if (region.isEmpty()) continue;
     // Where the lines of the block that may show send 0 and 255 alike,
     // they settle the pixel for every line before them.
-    DrawOnBoth(low, high, [&](Trial& trial) {
-      trial.Clear(region);
-      for (const SegmentShape& line : shown) trial.Draw(line);
-    });
+    DrawOnBoth(
+        low, high,
+        [&](Trial& trial) {
+          trial.Clear(region);
+          for (const SegmentShape& line : shown) trial.Draw(line);
+        },
+        [&] {
+          low.Clear(region);
+          high.Clear(region);
+          for (const SegmentShape& line : shown) low.DrawAlso(high, line);
+        });
     for (int y = region.top(); y <= region.bottom(); ++y) {
       const std::uint32_t* a = low.Pixels(y);
       const std::uint32_t* b = high.Pixels(y);

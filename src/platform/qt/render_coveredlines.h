@@ -54,13 +54,15 @@ std::size_t WideLinesFrom(const std::vector<Part>& parts);
 // The wide lines (of more than a pixel) at the drawing's end, plain (not
 // turned), found going back from its last part, and which of them leave no
 // trace on the painter's image; `count` grows by those found. The painter
-// draws on `target` with no clip but its rectangle.
+// draws on `target` with no clip but its rectangle. With `ownStroke`, the
+// lines tried are stroked as the picture strokes them where it strokes them
+// itself.
 CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
-                              std::size_t& count);
+                              std::size_t& count, bool ownStroke);
 // The same for a painter that draws on `image` (of which only the size and
 // format are read, so that others may draw on its pixels meanwhile).
 CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& parts, const BlendTarget& target,
-                              std::size_t& count);
+                              std::size_t& count, bool ownStroke);
 
 // The covered wide lines of the pieces a pass draws, found before the pass
 // (while the pieces before them are drawn), and how many.

@@ -29,6 +29,7 @@
 #include "platform/qt/render_painted.h"
 #include "platform/qt/render_pass.h"
 #include "platform/qt/render_pixels.h"
+#include "platform/qt/render_widelines.h"
 
 namespace Platform {
 
@@ -58,8 +59,8 @@ class OnePass {
                 painter.worldTransform().type() <= QTransform::TxTranslate),
         cropped_(raster_ && painter.worldTransform().dx() == std::floor(painter.worldTransform().dx()) &&
                  painter.worldTransform().dy() == std::floor(painter.worldTransform().dy())),
-        direct_(cropped_ && (ways.DirectDots || ways.LeaveOutHidden) ? BlendTargetOf(painter)
-                                                                                      : std::nullopt),
+        direct_(cropped_ && (ways.DirectDots || ways.LeaveOutHidden || ways.OwnWideLines) ? BlendTargetOf(painter)
+                                                                                               : std::nullopt),
         sprites_(direct_, cropped_, ways.DirectDots),
         segments_(painter, style_, band != nullptr) {}
 
@@ -78,7 +79,7 @@ class OnePass {
         covered_ = ahead->Lines;
         leftOut += ahead->Count;
       } else {
-        covered_ = CoveredWideLines(painter_, parts, *direct_, leftOut);
+        covered_ = CoveredWideLines(painter_, parts, *direct_, leftOut, ways_.OwnWideLines);
       }
     }
     return leftOut;
@@ -123,7 +124,15 @@ class OnePass {
         }
         break;
       }
-      case ShapeKind::Segment: DrawSegment(painter_, style_, *s.As<SegmentShape>()); break;
+      case ShapeKind::Segment: {
+        const auto& line = *s.As<SegmentShape>();
+        if (ways_.OwnWideLines && direct_ && !turned && StrokesItself(line)) {
+          StrokeWideLine(*direct_, line);
+        } else {
+          DrawSegment(painter_, style_, line);
+        }
+        break;
+      }
       case ShapeKind::Path: DrawPath(painter_, style_, *s.As<PathShape>()); break;
       case ShapeKind::Label: DrawLabel(painter_, style_, *s.As<LabelShape>()); break;
       case ShapeKind::Image:
@@ -365,6 +374,14 @@ bool EndIdleDrawingThreads() {
   // thread may still be counted busy for a moment after the drawing is done.
   constexpr int kBusyTailMilliseconds = 50;
   return pool == nullptr || pool->waitForDone(kBusyTailMilliseconds);
+}
+
+int SetDrawingThreads(int most) {
+  QThreadPool* pool = DrawingPool();
+  if (pool == nullptr) return 0;
+  const int before = pool->maxThreadCount();
+  pool->setMaxThreadCount(most);
+  return before;
 }
 
 void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways) {
