@@ -550,4 +550,53 @@ BENCHMARK(BM_SaveLargeCsvKeepingItsFields)
     ->Args({10000000, 0})
     ->Args({10000000, 1});
 
+// File > Save of a data window after one cell was edited, as the user does
+// it: the save's longest single turn of the main thread (a task posted
+// again at each turn measures them), which should stay about 0.1 s, and
+// its total time. The mixed file as users have it, at 10^6 and 10^7 rows.
+void BM_SaveFromADataWindow(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("parvex_bench_windowsave_" + std::to_string(::getpid()) + ".csv")).string();
+  std::filesystem::copy_file(MixedFile(rows), path, std::filesystem::copy_options::overwrite_existing);
+  App().OpenDataFile(path);
+  DataTableWindow* w = DataTableWindow::Of(App().FrontDataWindow);
+  if (!w || w->Data().Observations != rows) {
+    state.SkipWithError("the file did not open");
+    return;
+  }
+  w->BringToFront();
+  Platform::AppShell::ProcessPendingEvents();
+  const auto now = [] { return std::chrono::steady_clock::now(); };
+  double longest = 0;
+  int edit = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w->DataList->EditCell(rows / 2, 4, std::to_string(++edit) + ".5");
+    Platform::AppShell::ProcessPendingEvents();
+    auto last = now();
+    bool ticking = true;
+    std::function<void()> tick = [&] {
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(now() - last).count());
+      last = now();
+      if (ticking) Platform::AppShell::PostTask(tick);
+    };
+    Platform::AppShell::PostTask(tick);
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+    last = now();
+    if (!Platform::ChooseMenuItem("FileSave") || w->Unsaved()) state.SkipWithError("the save failed");
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now() - last).count());
+    state.PauseTiming();
+    ticking = false;
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+  }
+  w->Close();
+  Platform::AppShell::ProcessPendingEvents();
+  std::filesystem::remove(path);
+  state.counters["longest_ms"] = longest;
+}
+BENCHMARK(BM_SaveFromADataWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000000)->Arg(10000000);
+
 }  // namespace
