@@ -508,11 +508,12 @@ BENCHMARK(BM_OpenWideCsvIntoADataWindowAndSummaryStatistics)
 // Saving a large file over itself after one cell was edited: every other
 // field is written with the bytes the file holds, found by reading the file
 // again. The second argument 1 reverses the rows first, so that every row is
-// found where the file holds it. The save's peak memory (above what the
+// found where the file holds it, and 2 shuffles them, as a sort by a column
+// of numbers does. The save's peak memory (above what the
 // open table holds) should stay at most twice the file.
 void BM_SaveLargeCsvKeepingItsFields(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  const bool reversed = state.range(1) != 0;
+  const bool reordered = state.range(1) != 0;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("parvex_bench_save_" + std::to_string(::getpid()) + ".csv")).string();
   std::filesystem::copy_file(BenchFile(rows), path, std::filesystem::copy_options::overwrite_existing);
@@ -523,10 +524,14 @@ void BM_SaveLargeCsvKeepingItsFields(benchmark::State& state) {
   table.SetCell(rows / 2, 4, "1.5");
   std::vector<Integer> reverse(static_cast<std::size_t>(rows));
   for (int i = 0; i < rows; ++i) reverse[static_cast<std::size_t>(i)] = rows - 1 - i;
+  if (state.range(1) == 2) {
+    Draws next{99};
+    for (int i = rows - 1; i > 0; --i) std::swap(reverse[static_cast<std::size_t>(i)], reverse[next() % (i + 1)]);
+  }
   double peakMb = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (reversed) table.ReorderRows(reverse);
+    if (reordered) table.ReorderRows(reverse);
     const long before = StatusKb("VmRSS:");
     ResetPeak();
     state.ResumeTiming();
@@ -548,7 +553,8 @@ BENCHMARK(BM_SaveLargeCsvKeepingItsFields)
     ->Args({1000000, 0})
     ->Args({1000000, 1})
     ->Args({10000000, 0})
-    ->Args({10000000, 1});
+    ->Args({10000000, 1})
+    ->Args({10000000, 2});
 
 // File > Save of a data window after one cell was edited, as the user does
 // it: the save's longest single turn of the main thread (a task posted
