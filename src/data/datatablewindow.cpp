@@ -447,7 +447,7 @@ bool DataTableWindow::Written(const String& path, bool sameFile, String& message
     if (!bar && now - start >= SaveBarAfter) {
       bar = Platform::Open<ProgressWindow>("Saving " + Platform::FilePath{path}.Name());
       bar->PaintOnceShown(250);
-    } else if (bar && bar->Gauge && now - shown > 100000) {
+    } else if (bar && !bar->IsClosed() && bar->Gauge && now - shown > 100000) {
       shown = now;
       bar->Gauge->SetValue(Platform::RoundToInteger(share.load() * 100));
     }

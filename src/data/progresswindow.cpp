@@ -7,6 +7,7 @@ void ProgressWindow::BuildForm() {
   style.Kind = Platform::WindowKind::Floating;
   style.CloseButton = false;
   style.Resizable = false;
+  style.TakesFocus = false;
   SetStyle(style);
   SetTitle(title_);
   SetSize(300, 50);

@@ -2,7 +2,9 @@
 
 #include <utility>
 // Progress of a file that takes a while to open or to save: a small window
-// with a bar, titled with what is being done ("Opening data.csv").
+// with a bar, titled with what is being done ("Opening data.csv"). It takes
+// no keyboard focus: what the user types meanwhile waits for the window
+// they work in.
 
 #include "platform/controls.h"
 #include "platform/window.h"

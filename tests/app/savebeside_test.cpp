@@ -108,6 +108,8 @@ TEST_F(SaveBeside, TheWindowShowsItsWorkAndTheEditsMadeMeanwhileWaitForTheSave) 
   HoldNextSave([&] {
     working = w.ShowsWorking();
     bar = WindowTitled("Saving towns.csv") != nullptr;
+    // What the user types meanwhile goes to the data window, not the bar.
+    EXPECT_TRUE(w.IsFront());
     // An edit and a sort (the second click on a heading sorts downwards)
     // reach the table while it is written.
     EXPECT_TRUE(w.DataList->EditCell(0, 2, "1.5"));
