@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include "app/parvex.h"
+#include "data/besidework.h"
 #include "data/datafile.h"
 #include "data/datatablewindow.h"
 #include "platform/menus.h"
@@ -560,6 +561,8 @@ BENCHMARK(BM_SaveLargeCsvKeepingItsFields)
 // it: the save's longest single turn of the main thread (a task posted
 // again at each turn measures them), which should stay about 0.1 s, and
 // its total time. The mixed file as users have it, at 10^6 and 10^7 rows.
+// The second argument 1 writes it on the main thread, as a small table is
+// written, for comparison.
 void BM_SaveFromADataWindow(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   const std::string path =
@@ -573,6 +576,8 @@ void BM_SaveFromADataWindow(benchmark::State& state) {
   }
   w->BringToFront();
   Platform::AppShell::ProcessPendingEvents();
+  const Integer besideFrom = BesideWork::From;
+  if (state.range(1) != 0) BesideWork::From = Integer{1} << 40;
   const auto now = [] { return std::chrono::steady_clock::now(); };
   double longest = 0;
   int edit = 0;
@@ -601,8 +606,15 @@ void BM_SaveFromADataWindow(benchmark::State& state) {
   w->Close();
   Platform::AppShell::ProcessPendingEvents();
   std::filesystem::remove(path);
+  BesideWork::From = besideFrom;
   state.counters["longest_ms"] = longest;
 }
-BENCHMARK(BM_SaveFromADataWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000000)->Arg(10000000);
+BENCHMARK(BM_SaveFromADataWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({10000000, 0})
+    ->Args({10000000, 1});
 
 }  // namespace

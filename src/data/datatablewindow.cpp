@@ -444,9 +444,10 @@ bool DataTableWindow::Written(const String& path, bool sameFile, String& message
   Platform::AppShell::ProcessPaintsOnly();
   while (saveJob_->Running()) {
     const double now = Platform::MicrosecondsSinceStart();
+    // The bar is painted by the turns that follow, as soon as it is on
+    // the screen: waiting here for it would keep the save's end waiting.
     if (!bar && now - start >= SaveBarAfter) {
       bar = Platform::Open<ProgressWindow>("Saving " + Platform::FilePath{path}.Name());
-      bar->PaintOnceShown(250);
     } else if (bar && !bar->IsClosed() && bar->Gauge && now - shown > 100000) {
       shown = now;
       bar->Gauge->SetValue(Platform::RoundToInteger(share.load() * 100));
