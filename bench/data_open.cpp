@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include "app/parvex.h"
+#include "data/besidework.h"
 #include "data/datafile.h"
 #include "data/datatablewindow.h"
 #include "platform/menus.h"
@@ -508,11 +509,12 @@ BENCHMARK(BM_OpenWideCsvIntoADataWindowAndSummaryStatistics)
 // Saving a large file over itself after one cell was edited: every other
 // field is written with the bytes the file holds, found by reading the file
 // again. The second argument 1 reverses the rows first, so that every row is
-// found where the file holds it. The save's peak memory (above what the
+// found where the file holds it, and 2 shuffles them, as a sort by a column
+// of numbers does. The save's peak memory (above what the
 // open table holds) should stay at most twice the file.
 void BM_SaveLargeCsvKeepingItsFields(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  const bool reversed = state.range(1) != 0;
+  const bool reordered = state.range(1) != 0;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("parvex_bench_save_" + std::to_string(::getpid()) + ".csv")).string();
   std::filesystem::copy_file(BenchFile(rows), path, std::filesystem::copy_options::overwrite_existing);
@@ -523,10 +525,14 @@ void BM_SaveLargeCsvKeepingItsFields(benchmark::State& state) {
   table.SetCell(rows / 2, 4, "1.5");
   std::vector<Integer> reverse(static_cast<std::size_t>(rows));
   for (int i = 0; i < rows; ++i) reverse[static_cast<std::size_t>(i)] = rows - 1 - i;
+  if (state.range(1) == 2) {
+    Draws next{99};
+    for (int i = rows - 1; i > 0; --i) std::swap(reverse[static_cast<std::size_t>(i)], reverse[next() % (i + 1)]);
+  }
   double peakMb = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (reversed) table.ReorderRows(reverse);
+    if (reordered) table.ReorderRows(reverse);
     const long before = StatusKb("VmRSS:");
     ResetPeak();
     state.ResumeTiming();
@@ -543,6 +549,67 @@ void BM_SaveLargeCsvKeepingItsFields(benchmark::State& state) {
   state.counters["peak_per_file_size"] = peakMb / fileMb;
 }
 BENCHMARK(BM_SaveLargeCsvKeepingItsFields)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({10000000, 0})
+    ->Args({10000000, 1})
+    ->Args({10000000, 2});
+
+// File > Save of a data window after one cell was edited, as the user does
+// it: the save's longest single turn of the main thread (a task posted
+// again at each turn measures them), which should stay about 0.1 s, and
+// its total time. The mixed file as users have it, at 10^6 and 10^7 rows.
+// The second argument 1 writes it on the main thread, as a small table is
+// written, for comparison.
+void BM_SaveFromADataWindow(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("parvex_bench_windowsave_" + std::to_string(::getpid()) + ".csv")).string();
+  std::filesystem::copy_file(MixedFile(rows), path, std::filesystem::copy_options::overwrite_existing);
+  App().OpenDataFile(path);
+  DataTableWindow* w = DataTableWindow::Of(App().FrontDataWindow);
+  if (!w || w->Data().Observations != rows) {
+    state.SkipWithError("the file did not open");
+    return;
+  }
+  w->BringToFront();
+  Platform::AppShell::ProcessPendingEvents();
+  const Integer besideFrom = BesideWork::From;
+  if (state.range(1) != 0) BesideWork::From = Integer{1} << 40;
+  const auto now = [] { return std::chrono::steady_clock::now(); };
+  double longest = 0;
+  int edit = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w->DataList->EditCell(rows / 2, 4, std::to_string(++edit) + ".5");
+    Platform::AppShell::ProcessPendingEvents();
+    auto last = now();
+    bool ticking = true;
+    std::function<void()> tick = [&] {
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(now() - last).count());
+      last = now();
+      if (ticking) Platform::AppShell::PostTask(tick);
+    };
+    Platform::AppShell::PostTask(tick);
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+    last = now();
+    if (!Platform::ChooseMenuItem("FileSave") || w->Unsaved()) state.SkipWithError("the save failed");
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now() - last).count());
+    state.PauseTiming();
+    ticking = false;
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+  }
+  w->Close();
+  Platform::AppShell::ProcessPendingEvents();
+  std::filesystem::remove(path);
+  BesideWork::From = besideFrom;
+  state.counters["longest_ms"] = longest;
+}
+BENCHMARK(BM_SaveFromADataWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Args({1000000, 0})

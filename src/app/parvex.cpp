@@ -10,6 +10,7 @@
 #include "data/columnwriter.h"
 #include "data/datatablewindow.h"
 #include "data/earlyread.h"
+#include "data/progresswindow.h"
 #include "data/workers.h"
 #include "dialogue/quorlanewindow.h"
 #include "learn/snowflakewindow.h"
@@ -51,32 +52,6 @@ class EditColourMenuItem : public Platform::MenuNode {
     App().TickColourMenu(front);
     return true;
   }
-};
-
-// Progress of a file that takes a while to open: a small window with a bar,
-// shown once reading has taken half a second.
-class ProgressWindow : public Platform::TopWindow {
- public:
-  explicit ProgressWindow(String name) : name_(std::move(name)) {}
-  Platform::ProgressGauge* Gauge = nullptr;
-
- protected:
-  void BuildForm() override {
-    Platform::WindowStyle style;
-    style.Kind = Platform::WindowKind::Floating;
-    style.CloseButton = false;
-    style.Resizable = false;
-    SetStyle(style);
-    SetTitle("Opening " + name_);
-    SetSize(300, 50);
-  }
-  void MakeControls() override {
-    Platform::AddControls(*this, {{"Gauge", Platform::ControlKind::Gauge, "", {15, 15, 270, 20}}});
-    Gauge = Platform::Built<Platform::ProgressGauge>(*this, "Gauge");
-  }
-
- private:
-  String name_;
 };
 
 }  // namespace
@@ -328,7 +303,7 @@ void Parvex::OpenDataFile(const String& path) {
   auto show = [&](double fraction) {
     const double now = Platform::MicrosecondsSinceStart();
     const bool opening = !progress && now - start > 500000;
-    if (opening) progress = Platform::Open<ProgressWindow>(Platform::FilePath{path}.Name());
+    if (opening) progress = Platform::Open<ProgressWindow>("Opening " + Platform::FilePath{path}.Name());
     if (opening || now - lastShown > 100000) {
       lastShown = now;
       if (progress && progress->Gauge) progress->Gauge->SetValue(Platform::RoundToInteger(fraction * 100));

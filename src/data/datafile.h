@@ -91,8 +91,12 @@ bool ReadsWithSemicolons(std::string_view text);
 // separators and line end, and a row moved takes them along. The fields
 // changed or added are written in the table's form, and the text ends as
 // the file did (with or without a last line end, blank lines after the
-// last row kept).
-bool WriteDataFile(const CellTable& table, const String& path, String& message, bool keepFileFields = false);
+// last row kept). progress, when set, is called now and then, on the
+// thread that writes, with the share of the rows written so far (a save
+// that makes its text twice goes through them twice).
+using SaveProgress = std::function<void(double)>;
+bool WriteDataFile(const CellTable& table, const String& path, String& message, bool keepFileFields = false,
+                   const SaveProgress& progress = {});
 // Test seam: the bytes of text a save makes before it writes them, and
 // encodes them (a megabyte); 0 for that again.
 void SetSavePieceSize(std::size_t bytes);

@@ -3,6 +3,9 @@
 // text colours of its data window, and the user's cell edits passed back.
 // Rows and columns count from 0; row r is observation r + 1.
 
+#include <functional>
+#include <vector>
+
 #include "data/datawindow.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
@@ -21,6 +24,10 @@ class DataGridSource : public Platform::GridSource {
   // message box that opened while the edit is still being committed would
   // take the editor's focus and have it commit again.
   bool SetCellText(Integer row, Integer column, const String& text) override {
+    if (Held) {
+      Held->push_back([this, row, column, text] { SetCellText(row, column, text); });
+      return true;
+    }
     String note;
     if (!window_.EditCell(row, column, text, &note)) return false;
     if (!note.empty()) Platform::AppShell::PostTask([note] { Platform::ShowAlert(note); });
@@ -30,6 +37,8 @@ class DataGridSource : public Platform::GridSource {
   Platform::Rgb CellTextColour(Integer row, Integer /*column*/) const override {
     return window_.ObservationColour(row + 1);
   }
+  // While the table is being written the edits wait here, in order.
+  std::vector<std::function<void()>>* Held = nullptr;
 
  private:
   DataWindow& window_;

@@ -1,18 +1,24 @@
 #include "data/datatablewindow.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <tuple>
 
 #include "data/besidework.h"
 #include "data/childwindow.h"
 #include "data/datafile.h"
 #include "data/datawindowshell.h"
+#include "data/progresswindow.h"
 #include "data/workers.h"
 #include "platform/controlrows.h"
 #include "platform/alerts.h"
+#include "platform/checked.h"
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/text.h"
@@ -29,6 +35,7 @@ DataWindowShell& Shell() { return DataWindowShell::Current(); }
 DataTableWindow::DataTableWindow() { data_.View = this; }
 
 DataTableWindow::~DataTableWindow() {
+  if (saveJob_) saveJob_->Wait();
   data_.View = nullptr;
   if (legend_ && !legend_->IsClosed()) legend_->CloseQuietly();
   // The data set's cells and typed arrays, the bulk of what it holds, are
@@ -56,6 +63,10 @@ void DataTableWindow::MakeControls() {
   DataList->SetSelectionMode(Platform::GridSelection::Single);
   DataList->SetSource(&source_);
   DataList->OnHeadingClick = [this](Integer column) {
+    if (source_.Held) {
+      source_.Held->push_back([this, column] { DataList->OnHeadingClick(column); });
+      return true;
+    }
     sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
     sortColumn_ = column;
     data_.SortByColumn(column, sortAscending_);
@@ -138,9 +149,10 @@ void DataTableWindow::OnClosing() {
   if (Shell().FrontData() == &data_) Shell().ChangeFrontDataWindow(nullptr);
 }
 
-bool DataTableWindow::OnCloseRequested() { return QuitAgreed() || AskToSaveChanges(); }
+// A window whose table is being written stays until the save is done.
+bool DataTableWindow::OnCloseRequested() { return !saveJob_ && (QuitAgreed() || AskToSaveChanges()); }
 
-bool DataTableWindow::OnQuitRequested() { return AskToSaveChanges(); }
+bool DataTableWindow::OnQuitRequested() { return !saveJob_ && AskToSaveChanges(); }
 
 bool DataTableWindow::AskToSaveChanges() {
   if (!data_.Changed) return true;
@@ -337,6 +349,8 @@ void DataTableWindow::ScrollTableTo(Integer row) {
 // ---- Commands
 
 bool DataTableWindow::Save() {
+  // The save under way writes the table; the window waits for it.
+  if (saveJob_) return false;
   // The file the data set came from is written again, but only when it is
   // comma-separated text already: the table is written as that, and a file
   // of another kind is not turned into one unasked.
@@ -362,6 +376,7 @@ bool DataTableWindow::MayReplaceFile() const {
 }
 
 bool DataTableWindow::SaveAs() {
+  if (saveJob_) return false;
   // Offered: the data set's file as comma-separated text, in the file's own
   // folder. A data set of no file offers its title as a name alone, in the
   // folder an untitled one's Save As opens in: a title comes from pasted
@@ -388,15 +403,63 @@ bool DataTableWindow::WriteTo(const String& path) {
   // The fields the user did not change are written as the file holds them,
   // when it is still the file the table was read from (or last saved to).
   const bool sameFile = path == FilePath && fileStamp_ && Platform::StampOf(path) == fileStamp_;
-  if (!DataFiles::WriteDataFile(data_.DataBox(), path, message, sameFile)) {
-    Platform::ShowAlert(message);
-    return false;
+  const bool written = Written(path, sameFile, message);
+  if (written) {
+    data_.DataBox().TakeShownRowsAsFileRows();
+    data_.Changed = false;
+    fileStamp_ = Platform::StampOf(path);
+    savedToFile_ = true;
   }
-  data_.DataBox().TakeShownRowsAsFileRows();
-  data_.Changed = false;
-  fileStamp_ = Platform::StampOf(path);
-  savedToFile_ = true;
-  return true;
+  // What the user did while the table was written is done now, to the
+  // table as it was saved: it makes it unsaved again.
+  std::vector<std::function<void()>> held = std::move(heldEdits_);
+  heldEdits_.clear();
+  source_.Held = nullptr;
+  for (const std::function<void()>& edit : held) edit();
+  if (!written) Platform::ShowAlert(message);
+  return written;
+}
+
+bool DataTableWindow::Written(const String& path, bool sameFile, String& message) {
+  const CellTable& table = data_.DataBox();
+  if (table.RowCount() < BesideWork::From) return DataFiles::WriteDataFile(table, path, message, sameFile);
+  // A large table takes seconds to write: it is written beside, while the
+  // main thread paints the windows and shows the work, the pointer at once
+  // and a bar once it has taken half a second. The table must stand still
+  // meanwhile: the user's clicks and keys wait until the save is done (as
+  // they do while a file opens), and an edit that reaches the table anyway
+  // waits with them.
+  const std::shared_ptr<Platform::TopWindow> alive = shared_from_this();
+  source_.Held = &heldEdits_;
+  std::atomic<double> share{0};
+  bool written = false;
+  const DataFiles::SaveProgress progress = [&share](double done) { share.store(done); };
+  saveJob_ = Platform::BackgroundJob::Start(
+      [&](const std::atomic<bool>&) { written = DataFiles::WriteDataFile(table, path, message, sameFile, progress); },
+      [] {});
+  ShowWorking(true);
+  std::shared_ptr<ProgressWindow> bar;
+  const double start = Platform::MicrosecondsSinceStart();
+  double shown = start;
+  Platform::AppShell::ProcessPaintsOnly();
+  while (saveJob_->Running()) {
+    const double now = Platform::MicrosecondsSinceStart();
+    // The bar is painted by the turns that follow, as soon as it is on
+    // the screen: waiting here for it would keep the save's end waiting.
+    if (!bar && now - start >= SaveBarAfter) {
+      bar = Platform::Open<ProgressWindow>("Saving " + Platform::FilePath{path}.Name());
+    } else if (bar && !bar->IsClosed() && bar->Gauge && now - shown > 100000) {
+      shown = now;
+      bar->Gauge->SetValue(Platform::RoundToInteger(share.load() * 100));
+    }
+    Platform::AppShell::ProcessPaintsOnly();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  saveJob_->Wait();
+  saveJob_.reset();
+  if (bar) bar->Close();
+  ShowWorking(false);
+  return written;
 }
 
 void DataTableWindow::CopyTable() {

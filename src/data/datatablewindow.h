@@ -19,6 +19,7 @@
 #include "data/datagridsource.h"
 #include "data/datawindow.h"
 #include "data/labelwindow.h"
+#include "platform/background.h"
 #include "platform/files.h"
 #include "platform/gridlist.h"
 #include "platform/menus.h"
@@ -73,6 +74,9 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   bool Save();
   bool SaveAs();
   void CopyTable();
+  // Test seam: how long a save beside runs before its bar shows, in
+  // microseconds.
+  static inline double SaveBarAfter = 500000;
 
  protected:
   void BuildForm() override;
@@ -113,6 +117,9 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   bool AskToSaveChanges();
   // Writes the table to the file; false (told to the user) when it could not.
   bool WriteTo(const String& path);
+  // The writing itself, beside the main thread for a large table; false
+  // with the message when the file could not be written.
+  bool Written(const String& path, bool sameFile, String& message);
   // Whether the data set's file may be replaced: asks when it changed since
   // it was read or last saved.
   bool MayReplaceFile() const;
@@ -129,6 +136,10 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   // The file as it stood when read or last saved; whether it was saved since.
   std::optional<Platform::FileStamp> fileStamp_;
   bool savedToFile_ = false;
+  // The save writing the table beside, while one runs, and the edits that
+  // reached the table meanwhile, done once it has been written.
+  std::shared_ptr<Platform::BackgroundJob> saveJob_;
+  std::vector<std::function<void()>> heldEdits_;
   Integer sortColumn_ = -1;
   bool sortAscending_ = true;
   bool closing_ = false;

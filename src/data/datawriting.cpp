@@ -153,8 +153,12 @@ std::size_t pieceSize = std::size_t{1} << 20;
 class TextOut {
  public:
   TextOut() = default;
-  TextOut(Platform::SavePieces& pieces, const TextForm& form, SemicolonWatch* watch)
-      : pieces_(&pieces), form_(form), watch_(watch) {
+  // progress, when set, hears the share of the lines made as each piece
+  // goes: lines is the text's number of them.
+  TextOut(Platform::SavePieces& pieces, const TextForm& form, SemicolonWatch* watch,
+          const SaveProgress* progress = nullptr, Integer lines = 0)
+      : pieces_(&pieces), form_(form), watch_(watch), progress_(progress && *progress ? progress : nullptr),
+        lines_(static_cast<double>(std::max<Integer>(lines, 1))) {
     if (form.Encoding == TextEncoding::Utf16Little) encoder_.emplace(Platform::PieceEncoder::Into::Utf16Little);
     if (form.Encoding == TextEncoding::Utf16Big) encoder_.emplace(Platform::PieceEncoder::Into::Utf16Big);
     if (form.Encoding == TextEncoding::Windows1252) encoder_.emplace(Platform::PieceEncoder::Into::Windows1252);
@@ -168,7 +172,9 @@ class TextOut {
   // further (a piece was not written, or a character has no place in the
   // encoding), with the reason.
   bool Go() {
+    ++made_;
     if (!pieces_ || text_.size() < std::max<std::size_t>(pieceSize, 3)) return true;
+    if (progress_) (*progress_)(std::min(1.0, static_cast<double>(made_) / lines_));
     return Send(text_.size() - 2, false);
   }
   // The text's end: a last line end the text should not have is taken
@@ -205,6 +211,9 @@ class TextOut {
   Platform::SavePieces* pieces_ = nullptr;
   TextForm form_;
   SemicolonWatch* watch_ = nullptr;
+  const SaveProgress* progress_ = nullptr;
+  double lines_ = 1;
+  Integer made_ = 0;
   std::optional<Platform::PieceEncoder> encoder_;
   String text_, encoded_, reason_;
   bool begun_ = false;
@@ -437,7 +446,8 @@ bool ReadFileBytes(const String& path, String& bytes) {
 // table was read, else written anew in the table's form.
 class SavedText {
  public:
-  SavedText(const CellTable& table, const String& path, bool keepFileFields) : table_(table) {
+  SavedText(const CellTable& table, const String& path, bool keepFileFields, const SaveProgress* progress = nullptr)
+      : table_(table), progress_(progress) {
     // The file's text goes before the table is written anew.
     if (keepFileFields && table.Form().FromLines && ReadFileBytes(path, bytes_)) {
       TextForm coded;
@@ -494,11 +504,12 @@ class SavedText {
     return made;
   }
   Kept Made(Way way, Platform::SavePieces& pieces, String& reason, SemicolonWatch* watch) {
-    TextOut out(pieces, table_.Form(), watch);
+    TextOut out(pieces, table_.Form(), watch, progress_, table_.RowCount() + 1);
     return Made(way, out, reason);
   }
 
   const CellTable& table_;
+  const SaveProgress* progress_;
   String bytes_;
   bool keep_ = false;
   std::optional<Way> chosen_;
@@ -516,10 +527,11 @@ String WriteDataText(const CellTable& table) {
   return plain;
 }
 
-bool WriteDataFile(const CellTable& table, const String& path, String& message, bool keepFileFields) {
+bool WriteDataFile(const CellTable& table, const String& path, String& message, bool keepFileFields,
+                   const SaveProgress& progress) {
   // Written beside the old file and renamed over it: a failed save leaves
   // the old file as it was.
-  SavedText text(table, path, keepFileFields);
+  SavedText text(table, path, keepFileFields, &progress);
   String reason;
   const auto contents = [&text](Platform::SavePieces& pieces, String& why) { return text.Make(pieces, why); };
   if (!Platform::ReplaceFile(path, contents, reason)) {

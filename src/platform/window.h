@@ -38,6 +38,10 @@ struct WindowStyle {
   bool MaximiseButton = true;
   bool VisibleWhenCreated = true;
   bool LiveResize = true;  // X11 window managers always resize live
+  // False: the window shows behind the front window and never takes the
+  // keyboard focus from it, so that what the user types while it shows (a
+  // progress bar) reaches the window they work in.
+  bool TakesFocus = true;
 };
 
 // "No limit" for a maximum size.

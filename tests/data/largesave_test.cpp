@@ -2,9 +2,11 @@
 // (made small here) comes out as it would have whole: in its encoding, with
 // the file's own bytes, quoted where it would read otherwise, or not at all.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -123,6 +125,27 @@ TEST_F(LargeSave, EveryEncodingComesOutAsTheWholeTextWould) {
     EXPECT_TRUE(ReadBytes(other) == Encoded(c.coding, DataFiles::WriteDataText(read.Table))) << c.what << ": saved anew";
     std::filesystem::remove(path);
     std::filesystem::remove(other);
+  }
+}
+
+// The save tells how far it has come as it writes each piece: a share of
+// the rows that rises to near the whole, kept to the file's bytes or not.
+TEST_F(LargeSave, TheSaveTellsTheShareOfTheRowsWrittenAsItGoes) {
+  for (const bool keep : {true, false}) {
+    const String path = Path("large.csv");
+    WriteBytes(path, Rows("z"));
+    ReadResult read = ReadDataFile(path);
+    ASSERT_TRUE(read.Opened) << read.Message;
+    read.Table.SetCell(3, 1, "2.5");
+    std::vector<double> told;
+    String message;
+    ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, keep, [&](double share) { told.push_back(share); }))
+        << message;
+    ASSERT_GT(told.size(), 20u) << keep;
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << keep;
+    EXPECT_GT(told.front(), 0) << keep;
+    EXPECT_GT(told.back(), 0.9) << keep;
+    EXPECT_LE(told.back(), 1) << keep;
   }
 }
 

@@ -236,8 +236,10 @@ void WindowNative::Realize() {
   if (style.CloseButton) flags |= Qt::WindowCloseButtonHint;
   if (style.MinimiseButton && style.Kind == WindowKind::Document) flags |= Qt::WindowMinimizeButtonHint;
   if (style.MaximiseButton && style.Kind == WindowKind::Document) flags |= Qt::WindowMaximizeButtonHint;
+  if (!style.TakesFocus) flags |= Qt::WindowDoesNotAcceptFocus;
   QSize size(content->width(), content->height());
   frame->setParent(parent, flags);
+  frame->setAttribute(Qt::WA_ShowWithoutActivating, !style.TakesFocus);
   if (style.Kind == WindowKind::Sheet) frame->setWindowModality(Qt::WindowModal);
   if (style.Kind == WindowKind::Document) {
     if (!menuBar) {
@@ -630,7 +632,7 @@ void TopWindow::RunOpenSequence() {
   // the width the menu bar needs.
   native_->WidenToMenuBar();
   for (auto& c : controls_) c->ApplyShowing();
-  openWindows.insert(openWindows.begin(), self);
+  openWindows.insert(openWindows.begin() + (style_.TakesFocus || openWindows.empty() ? 0 : 1), self);
   opened_ = true;
   for (std::size_t i = 0; i < controls_.size() && !closed_; ++i) controls_[i]->OnReady();
   if (!closed_) OnOpened();
