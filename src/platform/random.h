@@ -22,6 +22,8 @@ void SeedUniformDraw(unsigned long long seed);
 class UniformStream {
  public:
   double Draw() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+  // Passes over the next count draws, as count calls of Draw would.
+  void Skip(unsigned long long count) { engine_.discard(count); }
 
  private:
   friend UniformStream UniformStreamOfItsOwn();
