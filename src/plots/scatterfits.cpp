@@ -13,6 +13,7 @@
 #include "numerics/sorting.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
+#include "platform/largememory.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
 #include "platform/random.h"
@@ -52,6 +53,14 @@ Integer ResampleParts(Integer n) {
   return std::clamp<Integer>(std::min<Integer>(Workers::ThreadCount(), held), 1, ScatterFits::kResamples);
 }
 
+// The pairs side by side, on large pages where the system has them: a pick
+// then fetches one line of memory, not two, and finds its page among the
+// few the processor keeps in mind rather than walking the page tables.
+struct Pair {
+  double X, Y;
+};
+using Pairs = std::vector<Pair, Platform::LargeBlockAllocator<Pair>>;
+
 struct ResampledLine {
   bool Kept = false;
   double Intercept = 0;
@@ -69,15 +78,12 @@ class Resample {
   // each is drawn kAhead picks before it is copied and its pair fetched
   // meanwhile: the fetches of the picks in between overlap.
   template <typename Stopped>
-  bool Draw(const std::vector<double>& x, const std::vector<double>& y, Platform::UniformStream& draws,
-            const Stopped& stopped) {
+  bool Draw(const Pairs& pairs, Platform::UniformStream& draws, const Stopped& stopped) {
     const double count = static_cast<double>(n_);
-    const double* const px = x.data();
-    const double* const py = y.data();
+    const Pair* const p = pairs.data();
     auto pick = [&] {
       const Integer k = std::clamp<Integer>(1 + Platform::TruncToInteger(draws.Draw() * count), 1, n_);
-      __builtin_prefetch(px + k);
-      __builtin_prefetch(py + k);
+      __builtin_prefetch(p + k);
       return k;
     };
     Integer ahead[kAhead];
@@ -88,8 +94,8 @@ class Resample {
       Integer& slot = ahead[j & (kAhead - 1)];
       const Integer k = slot;
       if (j + kAhead <= n_) slot = pick();
-      xs_[static_cast<std::size_t>(j)] = px[k];
-      ys_[static_cast<std::size_t>(j)] = py[k];
+      xs_[static_cast<std::size_t>(j)] = p[k].X;
+      ys_[static_cast<std::size_t>(j)] = p[k].Y;
       if (xs_[static_cast<std::size_t>(j)] != xs_[1]) spread_ = true;
       if ((j & (kStopCheck - 1)) == 0 && stopped()) return false;
     }
@@ -365,6 +371,11 @@ void ScatterFits::BootstrapEstimates(const std::vector<double>& x, const std::ve
   // ones made one resample after another. A single part draws from the
   // stream itself.
   const Integer parts = ResampleParts(n);
+  Pairs pairs = Platform::ZeroedRun<Pair>(static_cast<std::size_t>(n) + 1);
+  Workers::Run(parts, [&](Integer part) {
+    for (Integer k = n * part / parts + 1; k <= n * (part + 1) / parts; ++k)
+      pairs[static_cast<std::size_t>(k)] = {x[static_cast<std::size_t>(k)], y[static_cast<std::size_t>(k)]};
+  });
   std::vector<ResampledLine> lines(static_cast<std::size_t>(kResamples) + 1);
   std::mutex taking;
   Integer taken = 0;
@@ -383,8 +394,8 @@ void ScatterFits::BootstrapEstimates(const std::vector<double>& x, const std::ve
           draws.Skip(static_cast<unsigned long long>(n));
         }
       }
-      if (AtResampleTaken) AtResampleTaken(i);
-      if (!resample.Draw(x, y, from, stopped)) return;
+      if (AtResampleTaken) AtResampleTaken(i, cancelled);
+      if (!resample.Draw(pairs, from, stopped)) return;
       lines[static_cast<std::size_t>(i)] = resample.Line();
       Platform::YieldNow();
     }

@@ -59,8 +59,9 @@ class ScatterFits {
   // a second and keeps no line.
   void BootstrapEstimates(const std::vector<double>& x, const std::vector<double>& y, Platform::UniformStream& draws,
                           const std::atomic<bool>* cancelled = nullptr);
-  // Test seam: called with i as a part takes resample i, on its thread.
-  static inline std::function<void(Integer i)> AtResampleTaken;
+  // Test seam: called as a part takes resample i, on its thread, with the
+  // work's cancel flag (null when it has none).
+  static inline std::function<void(Integer i, const std::atomic<bool>* cancelled)> AtResampleTaken;
   // The kept lines evaluated at x (back on the scale of y for the power
   // curve), the values that are numbers sorted ascending in values(1..).
   void BootstrapPredict(double x, bool power, std::vector<double>& values) const;

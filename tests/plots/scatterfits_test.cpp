@@ -371,7 +371,7 @@ TEST(Bootstrap, AResamplingStoppedHalfWayKeepsNoLine) {
     SCOPED_TRACE(threads);
     std::atomic<bool> stopped{false};
     std::atomic<Integer> taken{0};
-    ScatterFits::AtResampleTaken = [&](Integer i) {
+    ScatterFits::AtResampleTaken = [&](Integer i, const std::atomic<bool>*) {
       taken = std::max<Integer>(taken, i);
       if (i == 100) stopped = true;
     };
