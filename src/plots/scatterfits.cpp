@@ -41,10 +41,12 @@ double LogLogSlope(const std::vector<double>& x, const std::vector<double>& y, I
 }
 
 // The resamples held at once, one for each part that makes them, take at
-// most this many bytes (16 a pair) between them.
+// most this many bytes (16 a pair) between them, or one part's where a
+// single resample needs more.
 constexpr Integer kResampleBytes = Integer{640} << 20;
-// Below this many pairs a resample is made in less time than a thread takes
-// to start, and all of them lie in the caches.
+// Below this many pairs the resamples are made on the calling thread, as
+// Workers::RunOver does with work this small: the pairs lie in the caches and
+// the whole band takes a few tenths of a second at most.
 constexpr Integer kResampleInPartsFrom = 65536;
 
 Integer ResampleParts(Integer n) {
