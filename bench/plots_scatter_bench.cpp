@@ -212,7 +212,7 @@ void BM_BootstrapBand(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_BootstrapBand)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootstrapBand)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The bootstrap band chosen for the straight line on a large pair, after
 // "None": counter longest_ms, the longest single turn of the main thread

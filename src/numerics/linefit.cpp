@@ -28,8 +28,10 @@ std::vector<double> Head(const std::vector<double>& v, std::size_t n) {
 void LeastSquaresLine(const std::vector<double>& x, const std::vector<double>& y, std::vector<double>& coefficients) {
   // A shorter y is a caller's error; the fit then uses the pairs there are.
   std::size_t n = std::min(UpperIndex(x), UpperIndex(y));
-  double meanX = Mean(x.size() == n + 1 ? x : Head(x, n));
-  double meanY = Mean(y.size() == n + 1 ? y : Head(y, n));
+  // Not Mean(cond ? x : Head(x, n)): that conditional is a new vector, a copy
+  // of x even where x is the right length.
+  double meanX = x.size() == n + 1 ? Mean(x) : Mean(Head(x, n));
+  double meanY = y.size() == n + 1 ? Mean(y) : Mean(Head(y, n));
   double sxy = 0;
   double sxx = 0;
   for (std::size_t i = 1; i <= n; ++i) {

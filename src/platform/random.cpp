@@ -1,18 +1,47 @@
 #include "platform/random.h"
 
 #include <chrono>
-#include <random>
 
 namespace Platform {
 namespace {
 
-std::mt19937_64& Engine() {
-  static std::mt19937_64 engine(static_cast<unsigned long long>(
+MersenneTwister64& Engine() {
+  static MersenneTwister64 engine(static_cast<std::uint64_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));
   return engine;
 }
 
 }  // namespace
+
+void MersenneTwister64::Seed(std::uint64_t seed) {
+  words_[0] = seed;
+  for (std::size_t i = 1; i < kWords; ++i)
+    words_[i] = 6364136223846793005ULL * (words_[i - 1] ^ (words_[i - 1] >> 62)) + i;
+  next_ = kWords;
+}
+
+void MersenneTwister64::Renew() {
+  constexpr std::uint64_t upper = ~std::uint64_t{0} << 31, lower = ~upper, twist = 0xb5026f5aa96619e9ULL;
+  // The upper bits of one word and the lower of the next, turned; the twist
+  // is mixed in by a mask made of the low bit rather than by a branch.
+  auto turned = [&](std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t y = (a & upper) | (b & lower);
+    return (y >> 1) ^ ((std::uint64_t{0} - (y & 1)) & twist);
+  };
+  std::size_t k = 0;
+  for (; k < kWords - kShift; ++k) words_[k] = words_[k + kShift] ^ turned(words_[k], words_[k + 1]);
+  for (; k < kWords - 1; ++k) words_[k] = words_[k + kShift - kWords] ^ turned(words_[k], words_[k + 1]);
+  words_[kWords - 1] = words_[kShift - 1] ^ turned(words_[kWords - 1], words_[0]);
+  next_ = 0;
+}
+
+void MersenneTwister64::Discard(unsigned long long count) {
+  while (count > kWords - next_) {
+    count -= kWords - next_;
+    Renew();
+  }
+  next_ += static_cast<std::size_t>(count);
+}
 
 double UniformDraw() {
   // 53 random bits over 2^53: every value lies in [0, 1).
@@ -20,15 +49,15 @@ double UniformDraw() {
 }
 
 void UniformDraws(double* out, std::size_t count) {
-  std::mt19937_64& engine = Engine();
+  MersenneTwister64& engine = Engine();
   for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<double>(engine() >> 11) * 0x1.0p-53;
 }
 
-void SeedUniformDraw(unsigned long long seed) { Engine().seed(seed); }
+void SeedUniformDraw(unsigned long long seed) { Engine().Seed(seed); }
 
 UniformStream UniformStreamOfItsOwn() {
   UniformStream own;
-  own.engine_.seed(Engine()());
+  own.engine_.Seed(Engine()());
   return own;
 }
 

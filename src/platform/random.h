@@ -1,12 +1,42 @@
 #pragma once
 // The program's one shared uniform generator: a Double from 0 up to (never
 // reaching) 1, seeded once per run from the clock. Main thread only. Streams
-// that must repeat come from the program's own Mersenne Twister, not from here.
+// that must repeat come from the program's own Mersenne Twister
+// (numerics/random.h), not from here.
 
+#include <array>
 #include <cstddef>
-#include <random>
+#include <cstdint>
 
 namespace Platform {
+
+// The 64-bit Mersenne Twister, value for value the one the C++ library calls
+// mt19937_64 (the same seeding, state and tempering). Its state is renewed
+// without a branch on each word's low bit, which the processor would guess
+// wrong half the time, and Discard renews the state without tempering the
+// words passed over: both take a fraction of the library's time, which
+// matters where billions of draws are made or passed over.
+class MersenneTwister64 {
+ public:
+  explicit MersenneTwister64(std::uint64_t seed = 5489u) { Seed(seed); }
+  void Seed(std::uint64_t seed);
+  std::uint64_t operator()() {
+    if (next_ >= kWords) Renew();
+    std::uint64_t z = words_[next_++];
+    z ^= (z >> 29) & 0x5555555555555555ULL;
+    z ^= (z << 17) & 0x71d67fffeda60000ULL;
+    z ^= (z << 37) & 0xfff7eee000000000ULL;
+    return z ^ (z >> 43);
+  }
+  // As count calls would.
+  void Discard(unsigned long long count);
+
+ private:
+  static constexpr std::size_t kWords = 312, kShift = 156;
+  void Renew();
+  std::array<std::uint64_t, kWords> words_{};
+  std::size_t next_ = kWords;
+};
 
 double UniformDraw();
 // The next count draws of the same stream, in order, into out.
@@ -22,12 +52,14 @@ void SeedUniformDraw(unsigned long long seed);
 class UniformStream {
  public:
   double Draw() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+  // Passes over the next count draws, as count calls of Draw would.
+  void Skip(unsigned long long count) { engine_.Discard(count); }
 
  private:
   friend UniformStream UniformStreamOfItsOwn();
   friend UniformStream CopyOfUniformDraws();
   friend void ResumeUniformDraws(const UniformStream& copy);
-  std::mt19937_64 engine_;
+  MersenneTwister64 engine_;
 };
 UniformStream UniformStreamOfItsOwn();
 

@@ -216,9 +216,10 @@ void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c,
 // The lines of the bootstrap band, fitted to resamples of the pairs each
 // least-squares line was fitted to (their logarithms for "LS Power"). They
 // are drawn once per result, so that every repaint draws the same band, and
-// here on the calling thread, level after level, from one stream of their
-// own (draws, or one seeded here from the program's stream), so the draws
-// fall to the levels in the same order however the fits were spread.
+// here, level after level, from one stream of their own (draws, or one
+// seeded here from the program's stream), so the draws fall to the levels in
+// the same order however the fits were spread; a level's resamples may be
+// shared out over threads, each made of the draws it would take in turn.
 void ResampleLines(const ScatterSettings& s, ScatterResult& r, Platform::UniformStream* draws,
                    const std::atomic<bool>* cancelled) {
   if (!Scatter::Resamples(s)) return;

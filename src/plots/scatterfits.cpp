@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
+#include "data/workers.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/linefit.h"
@@ -11,6 +13,7 @@
 #include "numerics/sorting.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
+#include "platform/largememory.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
 #include "platform/random.h"
@@ -36,6 +39,88 @@ double LogLogSlope(const std::vector<double>& x, const std::vector<double>& y, I
   Numerics::LeastSquaresLine(lx, ly, line);
   return line[1];
 }
+
+// The resamples held at once, one for each part that makes them, take at
+// most this many bytes (16 a pair) between them, or one part's where a
+// single resample needs more.
+constexpr Integer kResampleBytes = Integer{640} << 20;
+// Below this many pairs the resamples are made on the calling thread, as
+// Workers::RunOver does with work this small: the pairs lie in the caches and
+// the whole band takes a few tenths of a second at most.
+constexpr Integer kResampleInPartsFrom = 65536;
+
+Integer ResampleParts(Integer n) {
+  if (n < kResampleInPartsFrom && !Workers::ThreadCountSet()) return 1;
+  const Integer held = std::max<Integer>(1, kResampleBytes / (16 * (n + 1)));
+  return std::clamp<Integer>(std::min<Integer>(Workers::ThreadCount(), held), 1, ScatterFits::kResamples);
+}
+
+// The pairs side by side, on large pages where the system has them: a pick
+// then fetches one line of memory, not two, and finds its page among the
+// few the processor keeps in mind rather than walking the page tables.
+struct Pair {
+  double X, Y;
+};
+using Pairs = std::vector<Pair, Platform::LargeBlockAllocator<Pair>>;
+
+struct ResampledLine {
+  bool Kept = false;
+  double Intercept = 0;
+  double Slope = 0;
+};
+
+// One resample of the n pairs and the line fitted to it.
+class Resample {
+ public:
+  explicit Resample(Integer n)
+      : n_(n), xs_(static_cast<std::size_t>(n) + 1), ys_(static_cast<std::size_t>(n) + 1) {}
+
+  // The pairs the next n draws pick, in the order drawn; false when stopped
+  // says so first. Over many pairs nearly every pick misses the caches, so
+  // each is drawn kAhead picks before it is copied and its pair fetched
+  // meanwhile: the fetches of the picks in between overlap.
+  template <typename Stopped>
+  bool Draw(const Pairs& pairs, Platform::UniformStream& draws, const Stopped& stopped) {
+    const double count = static_cast<double>(n_);
+    const Pair* const p = pairs.data();
+    auto pick = [&] {
+      const Integer k = std::clamp<Integer>(1 + Platform::TruncToInteger(draws.Draw() * count), 1, n_);
+      __builtin_prefetch(p + k);
+      return k;
+    };
+    Integer ahead[kAhead];
+    const Integer first = std::min(kAhead, n_);
+    for (Integer j = 1; j <= first; ++j) ahead[j & (kAhead - 1)] = pick();
+    spread_ = false;
+    for (Integer j = 1; j <= n_; ++j) {
+      Integer& slot = ahead[j & (kAhead - 1)];
+      const Integer k = slot;
+      if (j + kAhead <= n_) slot = pick();
+      xs_[static_cast<std::size_t>(j)] = p[k].X;
+      ys_[static_cast<std::size_t>(j)] = p[k].Y;
+      if (xs_[static_cast<std::size_t>(j)] != xs_[1]) spread_ = true;
+      if ((j & (kStopCheck - 1)) == 0 && stopped()) return false;
+    }
+    return !stopped();
+  }
+
+  // The line of the pairs drawn. A resample whose x are all equal has none;
+  // its NaN or infinite coefficients would otherwise be sorted among the
+  // predictions.
+  ResampledLine Line() {
+    if (!spread_) return {};
+    Numerics::LeastSquaresLine(xs_, ys_, line_);
+    if (!std::isfinite(line_[0]) || !std::isfinite(line_[1])) return {};
+    return {true, line_[0], line_[1]};
+  }
+
+ private:
+  static constexpr Integer kAhead = 32;          // a power of two
+  static constexpr Integer kStopCheck = 1 << 16;  // picks between looks at the stop
+  Integer n_;
+  std::vector<double> xs_, ys_, line_;
+  bool spread_ = false;
+};
 
 }  // namespace
 
@@ -281,26 +366,52 @@ void ScatterFits::BootstrapEstimates(const std::vector<double>& x, const std::ve
   Integer n = std::min(UpperBound(x), UpperBound(y));
   BootstrapCurves.assign(1, DoubleVector());
   if (n < 1) return;
-  std::vector<double> xs(static_cast<std::size_t>(n) + 1), ys(static_cast<std::size_t>(n) + 1);
-  std::vector<double> line;
-  for (Integer i = 1; i <= kResamples; ++i) {
-    if (cancelled != nullptr && cancelled->load(std::memory_order_relaxed)) return;
-    bool spread = false;
-    for (Integer j = 1; j <= n; ++j) {
-      Integer k = std::clamp<Integer>(1 + Platform::TruncToInteger(draws.Draw() * static_cast<double>(n)), 1, n);
-      xs[j] = x[k];
-      ys[j] = y[k];
-      if (xs[j] != xs[1]) spread = true;
+  auto stopped = [cancelled] { return cancelled != nullptr && cancelled->load(std::memory_order_relaxed); };
+  // Resample i is made of draws (i - 1)·n + 1 to i·n of the stream, whoever
+  // makes it: a part takes the next resample with a copy of the stream where
+  // it begins and moves the stream on past it, so the parts' lines are the
+  // ones made one resample after another. A single part draws from the
+  // stream itself.
+  const Integer parts = ResampleParts(n);
+  Pairs pairs = Platform::ZeroedRun<Pair>(static_cast<std::size_t>(n) + 1);
+  Workers::Run(parts, [&](Integer part) {
+    for (Integer k = n * part / parts + 1; k <= n * (part + 1) / parts; ++k)
+      pairs[static_cast<std::size_t>(k)] = {x[static_cast<std::size_t>(k)], y[static_cast<std::size_t>(k)]};
+  });
+  std::vector<ResampledLine> lines(static_cast<std::size_t>(kResamples) + 1);
+  std::mutex taking;
+  Integer taken = 0;
+  auto part = [&](Integer) {
+    Resample resample(n);
+    Platform::UniformStream own;
+    Platform::UniformStream& from = parts > 1 ? own : draws;
+    for (;;) {
+      Integer i = 0;
+      {
+        const std::lock_guard<std::mutex> lock(taking);
+        if (taken >= kResamples || stopped()) return;
+        i = ++taken;
+        if (parts > 1) {
+          own = draws;
+          draws.Skip(static_cast<unsigned long long>(n));
+        }
+      }
+      if (AtResampleTaken) AtResampleTaken(i, cancelled);
+      if (!resample.Draw(pairs, from, stopped)) return;
+      lines[static_cast<std::size_t>(i)] = resample.Line();
+      Platform::YieldNow();
     }
-    // A resample whose x are all equal has no line; its NaN or infinite
-    // coefficients would otherwise be sorted among the predictions.
-    if (!spread) continue;
-    Numerics::LeastSquaresLine(xs, ys, line);
-    if (!std::isfinite(line[0]) || !std::isfinite(line[1])) continue;
+  };
+  Workers::Run(parts, part, [] { Platform::YieldNow(); });
+  // A work stopped keeps no line: a band of some of the resamples would be
+  // narrower than the band.
+  if (stopped()) return;
+  for (Integer i = 1; i <= kResamples; ++i) {
+    const ResampledLine& line = lines[static_cast<std::size_t>(i)];
+    if (!line.Kept) continue;
     DoubleVector curve;
-    curve.Element = {line[0], line[1], 0.0};
+    curve.Element = {line.Intercept, line.Slope, 0.0};
     BootstrapCurves.push_back(std::move(curve));
-    Platform::YieldNow();
   }
 }
 

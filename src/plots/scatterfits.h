@@ -9,6 +9,7 @@
 // arrays are 0-based as the callers use them.
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "numerics/vectors.h"
@@ -52,10 +53,15 @@ class ScatterFits {
   // power curve the pairs are the logarithms.
   void BootstrapEstimates(const std::vector<double>& x, const std::vector<double>& y);
   // The same from a copy of the shared stream, on any thread: n draws for
-  // every resample, whether its line is kept or not. A work stopped
-  // (cancelled set) leaves off at its next resample, its lines incomplete.
+  // every resample, whether its line is kept or not. Over many pairs the
+  // resamples are made in parts on several threads, each line the one made
+  // in turn. A work stopped (cancelled set) leaves off within a fraction of
+  // a second and keeps no line.
   void BootstrapEstimates(const std::vector<double>& x, const std::vector<double>& y, Platform::UniformStream& draws,
                           const std::atomic<bool>* cancelled = nullptr);
+  // Test seam: called as a part takes resample i, on its thread, with the
+  // work's cancel flag (null when it has none).
+  static inline std::function<void(Integer i, const std::atomic<bool>* cancelled)> AtResampleTaken;
   // The kept lines evaluated at x (back on the scale of y for the power
   // curve), the values that are numbers sorted ascending in values(1..).
   void BootstrapPredict(double x, bool power, std::vector<double>& values) const;

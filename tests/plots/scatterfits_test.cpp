@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "data/workers.h"
+#include "numerics/linefit.h"
+#include "platform/checked.h"
 #include "platform/random.h"
 
 namespace scatterfits_test {
@@ -279,6 +283,110 @@ TEST(Bootstrap, ACopyOfTheStreamLeavesTheSharedOneAndAStoppedResamplingFitsNothi
   fits.BootstrapEstimates(kX, kY, draws, &stopped);
   EXPECT_EQ(fits.BootstrapCurves.size(), 201u);
   EXPECT_EQ(Platform::UniformDraw(), first);
+}
+
+// The lines the resamples give when each is drawn and fitted in turn: draw
+// after draw from the stream, a resample without two distinct x left out.
+std::vector<std::pair<double, double>> LinesInTurn(const std::vector<double>& x, const std::vector<double>& y,
+                                                   Platform::UniformStream& draws) {
+  const Integer n = static_cast<Integer>(x.size()) - 1;
+  std::vector<std::pair<double, double>> lines;
+  std::vector<double> xs(x.size()), ys(y.size()), line;
+  for (Integer i = 1; i <= ScatterFits::kResamples; ++i) {
+    bool spread = false;
+    for (Integer j = 1; j <= n; ++j) {
+      const Integer k =
+          std::clamp<Integer>(1 + Platform::TruncToInteger(draws.Draw() * static_cast<double>(n)), 1, n);
+      xs[j] = x[k];
+      ys[j] = y[k];
+      spread = spread || xs[j] != xs[1];
+    }
+    if (!spread) continue;
+    Numerics::LeastSquaresLine(xs, ys, line);
+    if (std::isfinite(line[0]) && std::isfinite(line[1])) lines.emplace_back(line[0], line[1]);
+  }
+  return lines;
+}
+
+std::vector<std::pair<double, double>> Kept(const ScatterFits& fits) {
+  std::vector<std::pair<double, double>> lines;
+  for (std::size_t i = 1; i < fits.BootstrapCurves.size(); ++i)
+    lines.emplace_back(fits.BootstrapCurves[i].Element[0], fits.BootstrapCurves[i].Element[1]);
+  return lines;
+}
+
+// n pairs on a noisy line whose x take `distinct` values only, so that a
+// small resample may hold one x alone.
+void Pairs(Integer n, Integer distinct, std::vector<double>& x, std::vector<double>& y) {
+  x.assign(1, 0.0);
+  y.assign(1, 0.0);
+  for (Integer i = 1; i <= n; ++i) {
+    x.push_back(static_cast<double>(i % distinct) * 0.7 + 1e3);
+    y.push_back(3 - 0.25 * x.back() + std::sin(static_cast<double>(i)));
+  }
+}
+
+// However many threads share the resamples out, every line is the one the
+// resample drawn in turn gives, to the last bit, in the same order, and the
+// stream goes on after the last draw of the last resample.
+TEST(Bootstrap, ResamplesMadeOnThreadsAreTheResamplesMadeInTurn) {
+  const struct {
+    Integer n, distinct;
+  } cases[] = {{1, 1}, {2, 2}, {3, 1}, {5, 2}, {31, 31}, {33, 4}, {1000, 1000}};
+  for (const auto& c : cases) {
+    std::vector<double> x, y;
+    Pairs(c.n, c.distinct, x, y);
+    Platform::SeedUniformDraw(29);
+    Platform::UniformStream inTurn = Platform::CopyOfUniformDraws();
+    const auto expected = LinesInTurn(x, y, inTurn);
+    const double after = inTurn.Draw();
+    if (c.n == 5) {
+      ASSERT_GT(expected.size(), 0u);
+      ASSERT_LT(expected.size(), 200u);  // some resamples have one x alone
+    }
+    for (int threads : {0, 1, 2, 3, 7}) {
+      SCOPED_TRACE(testing::Message() << "n " << c.n << ", threads " << threads);
+      Workers::SetThreadCount(threads);
+      Platform::UniformStream draws = Platform::CopyOfUniformDraws();
+      ScatterFits fits;
+      fits.BootstrapEstimates(x, y, draws);
+      Workers::SetThreadCount(0);
+      const auto lines = Kept(fits);
+      ASSERT_EQ(lines.size(), expected.size());
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].first, expected[i].first) << "line " << i;
+        EXPECT_EQ(lines[i].second, expected[i].second) << "line " << i;
+      }
+      EXPECT_EQ(draws.Draw(), after);
+    }
+  }
+}
+
+// A work stopped while some resamples are made and others not yet keeps no
+// line at all, whether one part makes the resamples or several.
+TEST(Bootstrap, AResamplingStoppedHalfWayKeepsNoLine) {
+  std::vector<double> x, y;
+  Pairs(500, 500, x, y);
+  for (int threads : {0, 3}) {
+    SCOPED_TRACE(threads);
+    std::atomic<bool> stopped{false};
+    std::atomic<Integer> taken{0};
+    ScatterFits::AtResampleTaken = [&](Integer i, const std::atomic<bool>*) {
+      taken = std::max<Integer>(taken, i);
+      if (i == 100) stopped = true;
+    };
+    Workers::SetThreadCount(threads);
+    Platform::UniformStream draws = Platform::CopyOfUniformDraws();
+    ScatterFits fits;
+    fits.BootstrapEstimates(x, y, draws, &stopped);
+    Workers::SetThreadCount(0);
+    ScatterFits::AtResampleTaken = nullptr;
+    EXPECT_EQ(fits.BootstrapCurves.size(), 1u);
+    // One part begins no resample after the stop.
+    if (threads == 0) {
+      EXPECT_EQ(taken.load(), 100);
+    }
+  }
 }
 
 TEST(Counting, LargestShareOfOneCode) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -1049,6 +1051,13 @@ class ScatterLargeTest : public ScatterTest {
     Pick("YVariableMenu", "y");
     Pick("XVariableMenu", "x");
   }
+  // The same with the straight line drawn, its work done.
+  void OpenLargeWithTheLine() {
+    OpenLarge();
+    Pick("Curve", "LS Linear");
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+  }
   void TearDown() override {
     if (data) data->SetColourVariable(0);
     ScatterTest::TearDown();
@@ -1239,16 +1248,69 @@ TEST_F(ScatterLargeTest, TheBootstrapBandBesideIsTheOneDrawnDirectlyAndTheStream
   }
 }
 
+// The band worked out beside with its resamples shared out over threads is
+// the band drawn on the main thread one resample after another.
+TEST_F(ScatterLargeTest, ABandWhoseResamplesAreSharedOverThreadsIsTheBandDrawnInTurn) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Pick("Curve", "LS Linear");
+  Pick("IntervalsMenu", "Bootstrap");
+  const auto band = [this](int threads) {
+    Workers::SetThreadCount(threads);
+    Platform::SeedUniformDraw(31);
+    window->UpdateWindow();
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    Workers::SetThreadCount(0);
+    return Showing();
+  };
+  const std::vector<String> shared = band(4);
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(shared, AnalysisTest::Directly([&] { return band(1); }));
+}
+
+// A new choice made while the band's resamples are half made stops them:
+// the plot shows the new choice, with no band of the resamples made so far.
+TEST_F(ScatterLargeTest, ANewChoiceWhileTheResamplesAreHalfMadeShowsNoPartOfTheBand) {
+  HeldWork held;
+  held.released = true;
+  OpenLargeWithTheLine();
+  const std::vector<String> plain = Showing();
+  // Waits, at most a minute, until done says so.
+  const auto waitUntil = [](const auto& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+  };
+  std::atomic<bool> halfWay{false}, stopped{false};
+  ScatterFits::AtResampleTaken = [&](Integer i, const std::atomic<bool>* cancelled) {
+    if (i != ScatterFits::kResamples / 2) return;
+    halfWay = true;
+    stopped = waitUntil([cancelled] { return cancelled && cancelled->load(); });
+  };
+  Workers::SetThreadCount(3);
+  Pick("IntervalsMenu", "Bootstrap");
+  ASSERT_TRUE(waitUntil([&] { return halfWay.load(); }));
+  EXPECT_TRUE(window->Computing());
+  Pick("IntervalsMenu", "None");
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  Workers::SetThreadCount(0);
+  ScatterFits::AtResampleTaken = nullptr;
+  EXPECT_TRUE(stopped.load());
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(Showing(), plain);
+}
+
 // The band draws from a stream of its own, seeded by one value of the
 // program's: what another window draws meanwhile is never one of the band's
 // values, and the program's stream never goes back to where the band began.
 TEST_F(ScatterLargeTest, ABandWorkedOutBesideTakesOneValueOfTheProgramsStreamAndNoneTwice) {
   HeldWork held;
   held.released = true;
-  OpenLarge();
-  Pick("Curve", "LS Linear");
-  Platform::Background::WaitForAll();
-  TestDriver::Settle();
+  OpenLargeWithTheLine();
   const int before = held.started.load();
   held.released = false;
   Platform::SeedUniformDraw(23);
