@@ -652,6 +652,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   if (layout.Semicolons || form.DecimalComma) form.Separator = ';';
   else if (tally.width > 1) form.Separator = layout.Separator;
   form.FromLines = true;
+  form.Columns = table.ColumnCount();
   table.SetForm(form);
   result.Opened = true;
   NoteTheReading(result, layout, tally);

@@ -351,6 +351,7 @@ Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
       });
   if (!headed) return Kept::NotLaidOut;
   const Integer width = static_cast<Integer>(headings.size());
+  const Integer fileColumns = std::max(width, table.Form().Columns);
   std::vector<String> named = headings;
   if (columns > width) named.resize(static_cast<std::size_t>(columns));
   MakeHeadingsUnique(named);
@@ -409,8 +410,11 @@ Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
         [&](String& o, Integer c) { fields.Cell(o, table.CellView(r, c)); },
         // A row as wide as the heading line stays so when columns are added
         // (read back, a short row is noted); one the file held short stays
-        // short unless a cell beyond it holds something.
-        [&](Integer c) { return static_cast<Integer>(line.size()) >= width || !table.CellView(r, c).empty(); });
+        // short unless a cell beyond it holds something, and so do the
+        // columns that longer rows of the file gave.
+        [&](Integer c) {
+          return (static_cast<Integer>(line.size()) >= width && c >= fileColumns) || !table.CellView(r, c).empty();
+        });
     if (!to.Go()) return Kept::Stopped;
   }
   // Blank lines after the last row stay at the end, and a text whose last

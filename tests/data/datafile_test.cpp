@@ -1022,6 +1022,11 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       {"a changed text that needs quotes", "x,y\n1,2\n", 0, 1, "a,b", "x,y\n1,\"a,b\"\n"},
       {"a short row filled", "a,b,c\n1,2\n3,4,5\n", 0, 2, "9", "a,b,c\n1,2,9\n3,4,5\n"},
       {"a short row left short", "a,b,c\n1,2\n3,4,5\n", 1, 0, "6", "a,b,c\n1,2\n6,4,5\n"},
+      // The column the longer row gave is not the user's: the other rows,
+      // as wide as the heading line, keep their bytes.
+      {"a row longer than the heading line", "a,b\n1,2,3\n4,5\n", 1, 0, "6", "a,b\n1,2,3\n6,5\n"},
+      {"a row longer than the heading line, CR LF", "a,b\r\n1,2\r\n3,4,5\r\n", 0, 1, "7",
+       "a,b\r\n1,7\r\n3,4,5\r\n"},
       {"an empty heading", "a,,c\n1,2,3\n", 0, 0, "7", "a,,c\n7,2,3\n"},
       {"a heading changed", "a, b\n1,2\n", -1, 1, "c d", "a,\"c d\"\n1,2\n"},
       {"a missing value", "a,b\n*,2\n3,*\n", 1, 0, "4", "a,b\n*,2\n4,*\n"},
@@ -1100,6 +1105,7 @@ TEST(DataFileKept, AColumnAddedGivesEveryFullRowItsField) {
       {"tabs", "w\tn\n1\t2\n\t3\n", "w\tn\t\"log w\"\n1\t2\t0\n\t3\t\n"},
       {"semicolons", "w;n\n1,5;2\n;3\n", "w;n;\"log w\"\n1,5;2;0\n;3;\n"},
       {"spaces", "w n\n1 2\n* 3\n", "w n \"log w\"\n1 2 0\n* 3 \"\"\n"},
+      {"a row longer than the heading line", "w,n\n1,2,9\n3,4\n", "w,n,\"Variable 3\",\"log w\"\n1,2,9,0\n3,4,,\n"},
   };
   for (const auto& c : cases) {
     const String saved = SaveOverItself(c.file, [](CellTable& t) {
