@@ -537,15 +537,20 @@ bool WriteDataFile(const CellTable& table, const String& path, String& message, 
 String TableAsTabText(const CellTable& table) {
   String out;
   const String& eol = Platform::LineEnd();
+  // One column has no tab to tell its separator by: pasted, its blanks or
+  // commas would split it and an empty cell would be a blank line, which
+  // reading skips. It is copied as it is written to a file.
+  const bool single = table.ColumnCount() == 1;
+  const auto field = [&](std::string_view f) { single ? AppendCsvField(out, f, true, ',') : AppendTabField(out, f); };
   for (Integer c = 0; c < table.ColumnCount(); ++c) {
     if (c > 0) out.push_back('\t');
-    AppendTabField(out, table.Heading(c));
+    field(table.Heading(c));
   }
   out += eol;
   for (Integer r = 0; r < table.RowCount(); ++r) {
     for (Integer c = 0; c < table.ColumnCount(); ++c) {
       if (c > 0) out.push_back('\t');
-      AppendTabField(out, table.CellView(r, c));
+      field(table.CellView(r, c));
     }
     out += eol;
   }

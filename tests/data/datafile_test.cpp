@@ -681,6 +681,32 @@ TEST(DataFileCopy, ThreeTextForms) {
   }
 }
 
+// One column copied has no tab in its lines: pasted back, it is still one
+// column, with its blanks, its commas and its empty cells where they were.
+TEST(DataFileCopy, OneColumnPastesBackAsTheSameColumn) {
+  const std::vector<Cells> cases = {
+      {"my var", "New York", "", "1,5", "2"},
+      {"v", "a b", "\"q\"", "{x}", ""},
+  };
+  for (const Cells& column : cases) {
+    CellTable t;
+    t.BeginBuild({column[0]});
+    for (std::size_t k = 1; k < column.size(); ++k) {
+      t.BeginRow();
+      t.AddField(column[k]);
+      t.EndRow();
+    }
+    t.EndBuild();
+    const String copy = DataFiles::TableAsTabText(t);
+    ReadResult back = DataFiles::ReadPastedText(copy);
+    ASSERT_TRUE(back.Opened) << copy << ": " << back.Message;
+    EXPECT_EQ(Headings(back.Table), Cells{column[0]}) << copy;
+    Cells cells;
+    for (Integer row = 0; row < back.Table.RowCount(); ++row) cells.push_back(back.Table.Cell(row, 0));
+    EXPECT_EQ(cells, Cells(column.begin() + 1, column.end())) << copy;
+  }
+}
+
 TEST(DataFileCopy, TheBraceListQuotesEveryHeadingAndEveryCellThatIsNoNumber) {
   ReadResult r = ReadDataText("\"say \"\"x\"\"\",12\n1e3,\"a \"\"b\"\"\"\n-2.5,\"\"\"\"\n");
   ASSERT_TRUE(r.Opened) << r.Message;
