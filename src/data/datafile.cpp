@@ -586,6 +586,15 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
                     const std::function<void()>& doneWithText) {
   ReadResult result;
   if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Windows-1252 (Latin-1).");
+  // Lines that end in both ways (a file edited by programs of two kinds)
+  // are read from a copy whose line ends are all carriage returns; the
+  // heading line's own line end is the one new lines get.
+  const std::string_view given = text;
+  String lines;
+  if (MixedLineEnds(text, true)) {
+    lines = WithReturnsForFeeds(text);
+    text = lines;
+  }
   const TextLayout layout = LayoutOf(text);
   FieldSplitter splitter(text, layout.Separator, layout.Eol);
 
@@ -610,7 +619,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   ReadTally tally;
   tally.width = static_cast<Integer>(headings.size());
   TextForm form;
-  form.LineEnd = LineEndBefore(text, body);
+  form.LineEnd = LineEndBefore(given, body);
 
   std::vector<PartRead> parts =
       ReadParts(text, layout, splitter, std::move(headings), body, options, static_cast<bool>(doneWithText));
@@ -923,6 +932,7 @@ ReadResult ReadPastedText(const String& text) {
 }
 
 bool ReadsWithSemicolons(std::string_view text) {
+  if (MixedLineEnds(text)) return SemicolonSeparated(WithReturnsForFeeds(text), '\r');
   return SemicolonSeparated(text, LinesEndAtCarriageReturns(text) ? '\r' : '\n');
 }
 

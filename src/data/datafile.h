@@ -9,7 +9,9 @@
 // are dropped). A field may be quoted ("a, b", with "" for a quote inside),
 // and a quoted field may hold separators and line ends. Lines end at carriage
 // returns when the text holds any outside quotes (a line feed right after one
-// belongs to it), else at line feeds. "*" and the empty field are missing
+// belongs to it), else at line feeds; but where lone line feeds stand beside
+// CR LF, or are no fewer than the lone carriage returns, every CR LF,
+// carriage return and line feed ends a line. "*" and the empty field are missing
 // values. Text that starts with "{" is a brace list: {{"x", "y"}, {1, 2}}.
 // Headings that are empty or repeat an earlier one (letter case ignored) are
 // renamed, so that every column can be found by its name.

@@ -324,14 +324,23 @@ enum class Kept { Made, NotLaidOut, Stopped };
 // before any of it is made, when the text is not laid out as the table's
 // form says.
 Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolons, TextOut& to) {
-  const TextLayout layout = LayoutOf(text);
+  // A text of mixed line ends is split as reading split it, from a copy
+  // with the same bytes at the same places but for its line ends; the
+  // bytes written are the text's own.
+  String lines;
+  std::string_view split = text;
+  if (MixedLineEnds(text)) {
+    lines = WithReturnsForFeeds(text);
+    split = lines;
+  }
+  const TextLayout layout = LayoutOf(split);
   NewFields fields(table, quoteSemicolons, quoteSemicolons);
   const Integer columns = table.ColumnCount();
   // Columns added to a file of one column: every line changes, and its
   // fields may hold the separator now written.
   if (layout.Separator != fields.Separator() && columns > 1) return Kept::NotLaidOut;
-  FieldSplitter splitter(text, layout.Separator, layout.Eol);
-  const char* const base = text.data();
+  FieldSplitter splitter(split, layout.Separator, layout.Eol);
+  const char* const base = split.data();
   const auto offset = [base](const char* p) { return static_cast<std::size_t>(p - base); };
   String& out = to.Text();
 

@@ -148,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CR LF", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
         // with carriage returns as line ends, a lone line feed is text
         LineCase{"LF inside a CR file", "a,b\r1\n1,2\r", {{"a", "b"}, {"1\n1", "2"}}},
+        // a file whose lines end in both ways: each ends a line
+        LineCase{"CR LF with a lone LF and a lone CR", "a,b\r\n1,2\n3,4\r5,6\r\n",
+                 {{"a", "b"}, {"1", "2"}, {"3", "4"}, {"5", "6"}}},
+        LineCase{"LF with one lone CR", "a,b\n1,2\n3,4\r5,6\n", {{"a", "b"}, {"1", "2"}, {"3", "4"}, {"5", "6"}}},
+        LineCase{"mixed line ends keep a quoted line feed", "a,b\r\n\"x\ny\",1\n2,3\r\n",
+                 {{"a", "b"}, {"x\ny", "1"}, {"2", "3"}}},
         // carriage returns only inside quotes: the lines end at line feeds
         LineCase{"CR in quotes of an LF file", "a,b\n\"x\ry\",2\n", {{"a", "b"}, {"x\ry", "2"}}},
         LineCase{"no final line end", "a\tb\n1\t2", {{"a", "b"}, {"1", "2"}}},
@@ -1060,6 +1066,8 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       // file would read back as a semicolon file.
       {"an edit that would make a semicolon file", "a;b,c\n1,2\n", 0, 0, "1;5", "a;b,c\n\"1;5\",2\n"},
       {"a quoted field over two lines", "a,b\r\n\"x\ny\",1\r\n2,3\r\n", 1, 1, "4", "a,b\r\n\"x\ny\",1\r\n2,4\r\n"},
+      {"mixed line ends", "a,b\r\n1,2\n3,4\r5,6\r\n", 1, 1, "40", "a,b\r\n1,2\n3,40\r5,6\r\n"},
+      {"the last line of mixed line ends", "a,b\n1,2\r\n3,4", 1, 0, "\"", "a,b\n1,2\r\n\"\"\"\",4"},
   };
   for (const EditCase& c : cases) {
     const String saved = SavedAfter(c);
