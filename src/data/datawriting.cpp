@@ -323,16 +323,11 @@ enum class Kept { Made, NotLaidOut, Stopped };
 // reader split it) wherever a field reads as the table's still; NotLaidOut,
 // before any of it is made, when the text is not laid out as the table's
 // form says.
-Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolons, TextOut& to) {
-  // A text of mixed line ends is split as reading split it, from a copy
-  // with the same bytes at the same places but for its line ends; the
-  // bytes written are the text's own.
-  String lines;
-  std::string_view split = text;
-  if (MixedLineEnds(text)) {
-    lines = WithReturnsForFeeds(text);
-    split = lines;
-  }
+// A text of mixed line ends is split as reading split it, from split: a
+// copy with the same bytes at the same places but for its line ends (else
+// the text itself). The bytes written are the text's own.
+Kept KeptText(const CellTable& table, std::string_view text, std::string_view split, bool quoteSemicolons,
+              TextOut& to) {
   const TextLayout layout = LayoutOf(split);
   NewFields fields(table, quoteSemicolons, quoteSemicolons);
   const Integer columns = table.ColumnCount();
@@ -459,6 +454,7 @@ class SavedText {
               !LooksBinary(bytes_);
     }
     if (!keep_) bytes_ = String();
+    if (keep_ && MixedLineEnds(bytes_)) lines_ = WithReturnsForFeeds(bytes_);
   }
 
   // Every text that may be saved, in the order they are tried: the first
@@ -501,7 +497,7 @@ class SavedText {
  private:
   Kept Made(Way way, TextOut& out, String& reason) {
     const bool quote = way == KeptQuoted || way == NewQuoted;
-    const Kept made = way <= KeptQuoted ? KeptText(table_, bytes_, quote, out)
+    const Kept made = way <= KeptQuoted ? KeptText(table_, bytes_, lines_.empty() ? std::string_view(bytes_) : std::string_view(lines_), quote, out)
                                         : WrittenText(table_, quote, out) ? Kept::Made : Kept::Stopped;
     if (made == Kept::Stopped) reason = out.Reason();
     return made;
@@ -512,7 +508,7 @@ class SavedText {
   }
 
   const CellTable& table_;
-  String bytes_;
+  String bytes_, lines_;  // lines_: the bytes split as reading splits them, when their line ends are mixed
   bool keep_ = false;
   std::optional<Way> chosen_;
 };
