@@ -751,6 +751,40 @@ ReadResult RefuseBinary(std::string_view text, std::size_t nul, std::size_t byte
       std::to_string(line) + (byte > 0 ? ", byte " + std::to_string(byte) + " of the file." : "."));
 }
 
+// Where the first bytes of UTF-16 text (behind its byte-order mark) stand
+// that are no whole character: a unit of a pair without the other, or a
+// last byte alone; npos when every unit is in place.
+std::size_t Utf16Flaw(std::string_view text) {
+  const bool little = static_cast<unsigned char>(text[0]) == 0xFF;
+  const auto unit = [&](std::size_t i) {
+    const unsigned a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+    return little ? a | (b << 8) : (a << 8) | b;
+  };
+  std::size_t i = 2;
+  for (; i + 1 < text.size(); i += 2) {
+    const unsigned u = unit(i);
+    if (u >= 0xDC00 && u <= 0xDFFF) return i;
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 3 >= text.size()) return i;
+      const unsigned low = unit(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return i;
+      i += 2;
+    }
+  }
+  return i < text.size() ? i : std::string_view::npos;
+}
+
+// Text of that kind would be read with those bytes made a stand-in
+// character, and saved with it in their place: it is refused, saying
+// where they stand (bytes counted from 1).
+ReadResult RefuseUtf16Flaw(std::string_view text, std::size_t flaw) {
+  const String what = flaw + 1 == text.size()
+                          ? "its last byte is half a character (the file may be cut short)"
+                          : "bytes " + std::to_string(flaw + 1) + " and " + std::to_string(flaw + 2) +
+                                " are half of a character written in four (the file may be damaged)";
+  return Refuse("The file is UTF-16 text, but " + what + ", so it cannot be read as it stands.");
+}
+
 // The reader's messages speak of "the file"; one read from the disk is
 // named in them, so that a user who opened several learns which one each
 // message is about.
@@ -801,6 +835,8 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
   return Guarded([&] {
     TextForm coded;
     const std::size_t marked = StartsWithUtf8Mark(text) ? 3 : 0;
+    if (StartsWithUtf16Mark(text))
+      if (const std::size_t flaw = Utf16Flaw(text); flaw != std::string_view::npos) return RefuseUtf16Flaw(text, flaw);
     SettleEncoding(text, coded);
     if (IsBlankText(text)) return Refuse(kEmpty);
     // Decoded UTF-16 text no longer holds the file's bytes: only its line is

@@ -113,6 +113,44 @@ TEST(DataFileRead, MarkedTextThatIsNotUtf8ReadsAsWindows1252AndBackAgain) {
   EXPECT_EQ(Headings(back.Table), Headings(r.Table));
 }
 
+// UTF-16 text with bytes that are no whole character would be read with a
+// stand-in character for them and saved so: it is refused, and the message
+// says where they stand.
+TEST(DataFileRead, UTF16TextWithHalfACharacterIsRefusedSayingWhere) {
+  const auto bytes = [](std::initializer_list<int> b) {
+    String s;
+    for (const int c : b) s.push_back(static_cast<char>(c));
+    return s;
+  };
+  const struct {
+    const char* what;
+    String file;
+    const char* message;  // empty: opens
+  } cases[] = {
+      {"whole", bytes({0xFF, 0xFE, 'a', 0, '\n', 0, '1', 0, '\n', 0}), ""},
+      {"a pair", bytes({0xFE, 0xFF, 0, 'a', 0, '\n', 0xD8, 0x3D, 0xDE, 0x00, 0, '\n'}), ""},
+      {"cut short", bytes({0xFF, 0xFE, 'a', 0, '\n', 0, '1', 0, 0xE9}), "its last byte is half a character"},
+      {"the first of a pair alone", bytes({0xFF, 0xFE, 'a', 0, '\n', 0, 0x3D, 0xD8, '1', 0}),
+       "bytes 7 and 8 are half of a character"},
+      {"the second of a pair alone", bytes({0xFE, 0xFF, 0, 'a', 0, '\n', 0xDE, 0x00}), "bytes 7 and 8 are half"},
+      {"the first of a pair last", bytes({0xFF, 0xFE, 'a', 0, '\n', 0, 0x3D, 0xD8}), "bytes 7 and 8 are half"},
+  };
+  for (const auto& c : cases) {
+    const String path = (std::filesystem::temp_directory_path() / ("parvex_utf16_" + std::to_string(getpid()))).string();
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << c.file;
+    }
+    const ReadResult r = ReadDataFile(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(r.Opened, String(c.message).empty()) << c.what << ": " << r.Message;
+    if (!r.Opened) {
+      EXPECT_NE(r.Message.find("is UTF-16 text, but"), String::npos) << c.what << ": " << r.Message;
+      EXPECT_NE(r.Message.find(c.message), String::npos) << c.what << ": " << r.Message;
+    }
+  }
+}
+
 TEST(DataFileRead, Latin1FileIsReadAndSaysSo) {
   ReadResult r = ReadDataFile(Fixture("latin1.csv"));
   ASSERT_TRUE(r.Opened) << r.Message;
