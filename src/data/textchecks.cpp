@@ -179,21 +179,23 @@ bool LoneFeedIn(std::string_view s, std::size_t from, std::size_t to) {
 }  // namespace
 
 bool MixedLineEnds(std::string_view s, bool onEveryCore) {
-  if (s.find('\r') == std::string_view::npos) return false;
-  // Nearly every text with carriage returns has a CR LF at each line end:
-  // a line feed on its own anywhere, quoted or not, is looked for first
-  // (in a file of ten million lines a search for each line feed took a
-  // fifth of a second).
+  // Nearly every text has no carriage return, or a CR LF at each line end:
+  // a carriage return and a line feed on its own anywhere, quoted or not,
+  // are looked for first (in a file of ten million lines a search for each
+  // line feed took a fifth of a second).
   const std::size_t n = s.size();
   if (!onEveryCore) {
-    if (!LoneFeedIn(s, 0, n)) return false;
+    if (s.find('\r') == std::string_view::npos || !LoneFeedIn(s, 0, n)) return false;
   } else {
     const std::size_t pieces = std::min<std::size_t>(n / (std::size_t{1} << 20) + 1, 64);
-    std::vector<char> lone(pieces, 0);
+    std::vector<char> returns(pieces, 0), lone(pieces, 0);
     Workers::RunOver(static_cast<Integer>(n), static_cast<Integer>(pieces), [&](Integer k) {
       const std::size_t k0 = static_cast<std::size_t>(k);
-      lone[k0] = LoneFeedIn(s, n / pieces * k0, k0 + 1 == pieces ? n : n / pieces * (k0 + 1)) ? 1 : 0;
+      const std::size_t from = n / pieces * k0, to = k0 + 1 == pieces ? n : n / pieces * (k0 + 1);
+      returns[k0] = std::memchr(s.data() + from, '\r', to - from) ? 1 : 0;
+      lone[k0] = LoneFeedIn(s, from, to) ? 1 : 0;
     });
+    if (std::find(returns.begin(), returns.end(), 1) == returns.end()) return false;
     if (std::find(lone.begin(), lone.end(), 1) == lone.end()) return false;
   }
   const LineEndCounts counts = CountLineEnds(s);
