@@ -774,15 +774,16 @@ std::size_t Utf16Flaw(std::string_view text) {
   return i < text.size() ? i : std::string_view::npos;
 }
 
-// Text of that kind would be read with those bytes made a stand-in
-// character, and saved with it in their place: it is refused, saying
-// where they stand (bytes counted from 1).
-ReadResult RefuseUtf16Flaw(std::string_view text, std::size_t flaw) {
+// Text of that kind is read with a stand-in character for those bytes, and
+// saved with it in their place: the note says so, and where the first stand
+// (bytes counted from 1), so that the user is not misled by the text shown.
+String Utf16FlawNote(std::string_view text, std::size_t flaw) {
   const String what = flaw + 1 == text.size()
                           ? "its last byte is half a character (the file may be cut short)"
                           : "bytes " + std::to_string(flaw + 1) + " and " + std::to_string(flaw + 2) +
                                 " are half of a character written in four (the file may be damaged)";
-  return Refuse("The file is UTF-16 text, but " + what + ", so it cannot be read as it stands.");
+  return "The file is UTF-16 text, but " + what +
+         "; each such is shown as \xEF\xBF\xBD, and a save writes that character in its place.";
 }
 
 // The reader's messages speak of "the file"; one read from the disk is
@@ -835,8 +836,10 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
   return Guarded([&] {
     TextForm coded;
     const std::size_t marked = StartsWithUtf8Mark(text) ? 3 : 0;
-    if (StartsWithUtf16Mark(text))
-      if (const std::size_t flaw = Utf16Flaw(text); flaw != std::string_view::npos) return RefuseUtf16Flaw(text, flaw);
+    const String flawNote = StartsWithUtf16Mark(text) ? [&] {
+      const std::size_t flaw = Utf16Flaw(text);
+      return flaw != std::string_view::npos ? Utf16FlawNote(text, flaw) : String();
+    }() : String();
     SettleEncoding(text, coded);
     if (IsBlankText(text)) return Refuse(kEmpty);
     // Decoded UTF-16 text no longer holds the file's bytes: only its line is
@@ -846,6 +849,7 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
       return RefuseBinary(text, nul, decoded ? 0 : marked + nul + 1);
     ReadResult r = ReadSettledText(text, options, coded.Encoding == TextEncoding::Windows1252);
     KeepEncoding(r, coded);
+    if (r.Opened && !flawNote.empty()) AddNote(r, flawNote);
     return r;
   });
 }

@@ -70,9 +70,9 @@ Integer MemoryNeededFor(Integer fileBytes);
 ReadResult ReadDataText(String text, const ReadOptions& options = {});
 // A file's messages name it ("\"data.csv\" has a heading line but no
 // observations."); one refused for a NUL byte says in which line and byte
-// the first stands, one of UTF-16 text refused for half a character (cut
-// short, or half of a pair) at which bytes, and a path that is not a plain
-// file says what it is.
+// the first stands, a note on UTF-16 text with half a character (cut
+// short, or half of a pair; read as a stand-in character) at which bytes,
+// and a path that is not a plain file says what it is.
 ReadResult ReadDataFile(const String& path, const ReadOptions& options = {});
 
 // Pasted text: ringtone text becomes "Note", "Pitch" and "Duration" columns,

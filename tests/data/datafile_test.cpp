@@ -113,10 +113,10 @@ TEST(DataFileRead, MarkedTextThatIsNotUtf8ReadsAsWindows1252AndBackAgain) {
   EXPECT_EQ(Headings(back.Table), Headings(r.Table));
 }
 
-// UTF-16 text with bytes that are no whole character would be read with a
-// stand-in character for them and saved so: it is refused, and the message
-// says where they stand.
-TEST(DataFileRead, UTF16TextWithHalfACharacterIsRefusedSayingWhere) {
+// UTF-16 text with bytes that are no whole character is read with a
+// stand-in character for them, and saved so: the note says so, and where
+// they stand.
+TEST(DataFileRead, UTF16TextWithHalfACharacterSaysWhere) {
   const auto bytes = [](std::initializer_list<int> b) {
     String s;
     for (const int c : b) s.push_back(static_cast<char>(c));
@@ -125,7 +125,7 @@ TEST(DataFileRead, UTF16TextWithHalfACharacterIsRefusedSayingWhere) {
   const struct {
     const char* what;
     String file;
-    const char* message;  // empty: opens
+    const char* message;  // empty: no note
   } cases[] = {
       {"whole", bytes({0xFF, 0xFE, 'a', 0, '\n', 0, '1', 0, '\n', 0}), ""},
       {"a pair", bytes({0xFE, 0xFF, 0, 'a', 0, '\n', 0xD8, 0x3D, 0xDE, 0x00, 0, '\n'}), ""},
@@ -143,11 +143,10 @@ TEST(DataFileRead, UTF16TextWithHalfACharacterIsRefusedSayingWhere) {
     }
     const ReadResult r = ReadDataFile(path);
     std::filesystem::remove(path);
-    EXPECT_EQ(r.Opened, String(c.message).empty()) << c.what << ": " << r.Message;
-    if (!r.Opened) {
-      EXPECT_NE(r.Message.find("is UTF-16 text, but"), String::npos) << c.what << ": " << r.Message;
-      EXPECT_NE(r.Message.find(c.message), String::npos) << c.what << ": " << r.Message;
-    }
+    EXPECT_TRUE(r.Opened) << c.what << ": " << r.Message;
+    EXPECT_EQ(r.Message.find("is UTF-16 text, but") != String::npos, !String(c.message).empty())
+        << c.what << ": " << r.Message;
+    EXPECT_NE(r.Message.find(c.message), String::npos) << c.what << ": " << r.Message;
   }
 }
 
