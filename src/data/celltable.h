@@ -38,9 +38,10 @@ enum class TextEncoding { Utf8, Utf16Little, Utf16Big, Windows1252 };
 // The form of the data text a table was read from, which saving keeps: the
 // separator of its fields, whether its numbers have a decimal comma, its
 // line end, its encoding and byte-order mark, and whether the table's rows
-// are the lines of that text (not a brace list). A table made in the
-// program has the form of the files it writes new: commas, decimal points,
-// CR LF, UTF-8 without a mark.
+// are the lines of that text (not a brace list), and how many columns the
+// text gave (rows longer than the heading line add some). A table made in
+// the program has the form of the files it writes new: commas, decimal
+// points, CR LF, UTF-8 without a mark.
 struct TextForm {
   char Separator = ',';
   bool DecimalComma = false;
@@ -48,6 +49,7 @@ struct TextForm {
   TextEncoding Encoding = TextEncoding::Utf8;
   bool ByteOrderMark = false;
   bool FromLines = false;
+  Integer Columns = 0;
   bool operator==(const TextForm&) const = default;
 };
 

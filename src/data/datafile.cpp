@@ -586,6 +586,15 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
                     const std::function<void()>& doneWithText) {
   ReadResult result;
   if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Windows-1252 (Latin-1).");
+  // Lines that end in both ways (a file edited by programs of two kinds)
+  // are read from a copy whose line ends are all carriage returns; the
+  // heading line's own line end is the one new lines get.
+  const std::string_view given = text;
+  String lines;
+  if (MixedLineEnds(text, true)) {
+    lines = WithReturnsForFeeds(text);
+    text = lines;
+  }
   const TextLayout layout = LayoutOf(text);
   FieldSplitter splitter(text, layout.Separator, layout.Eol);
 
@@ -610,7 +619,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   ReadTally tally;
   tally.width = static_cast<Integer>(headings.size());
   TextForm form;
-  form.LineEnd = LineEndBefore(text, body);
+  form.LineEnd = LineEndBefore(given, body);
 
   std::vector<PartRead> parts =
       ReadParts(text, layout, splitter, std::move(headings), body, options, static_cast<bool>(doneWithText));
@@ -652,6 +661,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   if (layout.Semicolons || form.DecimalComma) form.Separator = ';';
   else if (tally.width > 1) form.Separator = layout.Separator;
   form.FromLines = true;
+  form.Columns = table.ColumnCount();
   table.SetForm(form);
   result.Opened = true;
   NoteTheReading(result, layout, tally);
@@ -741,6 +751,41 @@ ReadResult RefuseBinary(std::string_view text, std::size_t nul, std::size_t byte
       std::to_string(line) + (byte > 0 ? ", byte " + std::to_string(byte) + " of the file." : "."));
 }
 
+// Where the first bytes of UTF-16 text (behind its byte-order mark) stand
+// that are no whole character: a unit of a pair without the other, or a
+// last byte alone; npos when every unit is in place.
+std::size_t Utf16Flaw(std::string_view text) {
+  const bool little = static_cast<unsigned char>(text[0]) == 0xFF;
+  const auto unit = [&](std::size_t i) {
+    const unsigned a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+    return little ? a | (b << 8) : (a << 8) | b;
+  };
+  std::size_t i = 2;
+  for (; i + 1 < text.size(); i += 2) {
+    const unsigned u = unit(i);
+    if (u >= 0xDC00 && u <= 0xDFFF) return i;
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 3 >= text.size()) return i;
+      const unsigned low = unit(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return i;
+      i += 2;
+    }
+  }
+  return i < text.size() ? i : std::string_view::npos;
+}
+
+// Text of that kind is read with a stand-in character for those bytes, and
+// saved with it in their place: the note says so, and where the first stand
+// (bytes counted from 1), so that the user is not misled by the text shown.
+String Utf16FlawNote(std::string_view text, std::size_t flaw) {
+  const String what = flaw + 1 == text.size()
+                          ? "its last byte is half a character (the file may be cut short)"
+                          : "bytes " + std::to_string(flaw + 1) + " and " + std::to_string(flaw + 2) +
+                                " are half of a character written in four (the file may be damaged)";
+  return "The file is UTF-16 text, but " + what +
+         "; each such is shown as \xEF\xBF\xBD, and a save writes that character in its place.";
+}
+
 // The reader's messages speak of "the file"; one read from the disk is
 // named in them, so that a user who opened several learns which one each
 // message is about.
@@ -791,6 +836,10 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
   return Guarded([&] {
     TextForm coded;
     const std::size_t marked = StartsWithUtf8Mark(text) ? 3 : 0;
+    const String flawNote = StartsWithUtf16Mark(text) ? [&] {
+      const std::size_t flaw = Utf16Flaw(text);
+      return flaw != std::string_view::npos ? Utf16FlawNote(text, flaw) : String();
+    }() : String();
     SettleEncoding(text, coded);
     if (IsBlankText(text)) return Refuse(kEmpty);
     // Decoded UTF-16 text no longer holds the file's bytes: only its line is
@@ -800,6 +849,7 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
       return RefuseBinary(text, nul, decoded ? 0 : marked + nul + 1);
     ReadResult r = ReadSettledText(text, options, coded.Encoding == TextEncoding::Windows1252);
     KeepEncoding(r, coded);
+    if (r.Opened && !flawNote.empty()) AddNote(r, flawNote);
     return r;
   });
 }
@@ -922,6 +972,7 @@ ReadResult ReadPastedText(const String& text) {
 }
 
 bool ReadsWithSemicolons(std::string_view text) {
+  if (MixedLineEnds(text)) return SemicolonSeparated(WithReturnsForFeeds(text), '\r');
   return SemicolonSeparated(text, LinesEndAtCarriageReturns(text) ? '\r' : '\n');
 }
 

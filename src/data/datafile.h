@@ -9,7 +9,9 @@
 // are dropped). A field may be quoted ("a, b", with "" for a quote inside),
 // and a quoted field may hold separators and line ends. Lines end at carriage
 // returns when the text holds any outside quotes (a line feed right after one
-// belongs to it), else at line feeds. "*" and the empty field are missing
+// belongs to it), else at line feeds; but where lone line feeds stand beside
+// CR LF, or are no fewer than the lone carriage returns, every CR LF,
+// carriage return and line feed ends a line. "*" and the empty field are missing
 // values. Text that starts with "{" is a brace list: {{"x", "y"}, {1, 2}}.
 // Headings that are empty or repeat an earlier one (letter case ignored) are
 // renamed, so that every column can be found by its name.
@@ -68,7 +70,9 @@ Integer MemoryNeededFor(Integer fileBytes);
 ReadResult ReadDataText(String text, const ReadOptions& options = {});
 // A file's messages name it ("\"data.csv\" has a heading line but no
 // observations."); one refused for a NUL byte says in which line and byte
-// the first stands, and a path that is not a plain file says what it is.
+// the first stands, a note on UTF-16 text with half a character (cut
+// short, or half of a pair; read as a stand-in character) at which bytes,
+// and a path that is not a plain file says what it is.
 ReadResult ReadDataFile(const String& path, const ReadOptions& options = {});
 
 // Pasted text: ringtone text becomes "Note", "Pitch" and "Duration" columns,

@@ -332,15 +332,19 @@ enum class Kept { Made, NotLaidOut, Stopped };
 // reader split it) wherever a field reads as the table's still; NotLaidOut,
 // before any of it is made, when the text is not laid out as the table's
 // form says.
-Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolons, TextOut& to) {
-  const TextLayout layout = LayoutOf(text);
+// A text of mixed line ends is split as reading split it, from split: a
+// copy with the same bytes at the same places but for its line ends (else
+// the text itself). The bytes written are the text's own.
+Kept KeptText(const CellTable& table, std::string_view text, std::string_view split, bool quoteSemicolons,
+              TextOut& to) {
+  const TextLayout layout = LayoutOf(split);
   NewFields fields(table, quoteSemicolons, quoteSemicolons);
   const Integer columns = table.ColumnCount();
   // Columns added to a file of one column: every line changes, and its
   // fields may hold the separator now written.
   if (layout.Separator != fields.Separator() && columns > 1) return Kept::NotLaidOut;
-  FieldSplitter splitter(text, layout.Separator, layout.Eol);
-  const char* const base = text.data();
+  FieldSplitter splitter(split, layout.Separator, layout.Eol);
+  const char* const base = split.data();
   const auto offset = [base](const char* p) { return static_cast<std::size_t>(p - base); };
   String& out = to.Text();
 
@@ -360,6 +364,7 @@ Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
       });
   if (!headed) return Kept::NotLaidOut;
   const Integer width = static_cast<Integer>(headings.size());
+  const Integer fileColumns = std::max(width, table.Form().Columns);
   std::vector<String> named = headings;
   if (columns > width) named.resize(static_cast<std::size_t>(columns));
   MakeHeadingsUnique(named);
@@ -418,8 +423,11 @@ Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
         [&](String& o, Integer c) { fields.Cell(o, table.CellView(r, c)); },
         // A row as wide as the heading line stays so when columns are added
         // (read back, a short row is noted); one the file held short stays
-        // short unless a cell beyond it holds something.
-        [&](Integer c) { return static_cast<Integer>(line.size()) >= width || !table.CellView(r, c).empty(); });
+        // short unless a cell beyond it holds something, and so do the
+        // columns that longer rows of the file gave.
+        [&](Integer c) {
+          return (static_cast<Integer>(line.size()) >= width && c >= fileColumns) || !table.CellView(r, c).empty();
+        });
     if (!to.Go()) return Kept::Stopped;
   }
   // Blank lines after the last row stay at the end, and a text whose last
@@ -456,6 +464,7 @@ class SavedText {
               !LooksBinary(bytes_);
     }
     if (!keep_) bytes_ = String();
+    if (keep_ && MixedLineEnds(bytes_)) lines_ = WithReturnsForFeeds(bytes_);
   }
 
   // Every text that may be saved, in the order they are tried: the first
@@ -498,7 +507,7 @@ class SavedText {
  private:
   Kept Made(Way way, TextOut& out, String& reason) {
     const bool quote = way == KeptQuoted || way == NewQuoted;
-    const Kept made = way <= KeptQuoted ? KeptText(table_, bytes_, quote, out)
+    const Kept made = way <= KeptQuoted ? KeptText(table_, bytes_, lines_.empty() ? std::string_view(bytes_) : std::string_view(lines_), quote, out)
                                         : WrittenText(table_, quote, out) ? Kept::Made : Kept::Stopped;
     if (made == Kept::Stopped) reason = out.Reason();
     return made;
@@ -510,7 +519,7 @@ class SavedText {
 
   const CellTable& table_;
   const SaveProgress* progress_;
-  String bytes_;
+  String bytes_, lines_;  // lines_: the bytes split as reading splits them, when their line ends are mixed
   bool keep_ = false;
   std::optional<Way> chosen_;
 };
@@ -545,15 +554,20 @@ bool WriteDataFile(const CellTable& table, const String& path, String& message, 
 String TableAsTabText(const CellTable& table) {
   String out;
   const String& eol = Platform::LineEnd();
+  // One column has no tab to tell its separator by: pasted, its blanks or
+  // commas would split it and an empty cell would be a blank line, which
+  // reading skips. It is copied as it is written to a file.
+  const bool single = table.ColumnCount() == 1;
+  const auto field = [&](std::string_view f) { single ? AppendCsvField(out, f, true, ',') : AppendTabField(out, f); };
   for (Integer c = 0; c < table.ColumnCount(); ++c) {
     if (c > 0) out.push_back('\t');
-    AppendTabField(out, table.Heading(c));
+    field(table.Heading(c));
   }
   out += eol;
   for (Integer r = 0; r < table.RowCount(); ++r) {
     for (Integer c = 0; c < table.ColumnCount(); ++c) {
       if (c > 0) out.push_back('\t');
-      AppendTabField(out, table.CellView(r, c));
+      field(table.CellView(r, c));
     }
     out += eol;
   }

@@ -128,6 +128,92 @@ bool LinesEndAtCarriageReturns(std::string_view s) {
 
 namespace {
 
+// The counts of each kind of line end outside quotes.
+struct LineEndCounts {
+  Integer crLf = 0, loneReturns = 0, loneFeeds = 0;
+};
+LineEndCounts CountLineEnds(std::string_view s) {
+  LineEndCounts n;
+  bool quoted = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == '\r') {
+      if (i + 1 < s.size() && s[i + 1] == '\n') {
+        ++n.crLf;
+        ++i;
+      } else {
+        ++n.loneReturns;
+      }
+    } else if (!quoted && c == '\n') {
+      ++n.loneFeeds;
+    }
+  }
+  return n;
+}
+
+bool Mixed(Integer crLf, Integer loneReturns, Integer loneFeeds) {
+  return loneFeeds > 0 && crLf + loneReturns > 0 && (crLf > 0 || loneFeeds >= loneReturns);
+}
+
+// Whether a line feed stands on its own (not after a carriage return)
+// from offset from to offset to, eight bytes at a time.
+bool LoneFeedIn(std::string_view s, std::size_t from, std::size_t to) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL, low = ones * 0x7F;
+  const auto zeroBytes = [](std::uint64_t w) { return ~(((w & low) + low) | w | low); };  // exact
+  const char* const p = s.data();
+  std::size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    // each byte's byte before it (the first's, before the word)
+    const std::uint64_t before = (w << 8) | static_cast<unsigned char>(i > 0 ? p[i - 1] : 0);
+    if ((zeroBytes(w ^ (ones * '\n')) & ~zeroBytes(before ^ (ones * '\r'))) != 0) return true;
+  }
+  for (; i < to; ++i)
+    if (p[i] == '\n' && (i == 0 || p[i - 1] != '\r')) return true;
+  return false;
+}
+
+}  // namespace
+
+bool MixedLineEnds(std::string_view s, bool onEveryCore) {
+  // Nearly every text has no carriage return, or a CR LF at each line end:
+  // a carriage return and a line feed on its own anywhere, quoted or not,
+  // are looked for first (in a file of ten million lines a search for each
+  // line feed took a fifth of a second).
+  const std::size_t n = s.size();
+  if (!onEveryCore) {
+    if (s.find('\r') == std::string_view::npos || !LoneFeedIn(s, 0, n)) return false;
+  } else {
+    const std::size_t pieces = std::min<std::size_t>(n / (std::size_t{1} << 20) + 1, 64);
+    std::vector<char> returns(pieces, 0), lone(pieces, 0);
+    Workers::RunOver(static_cast<Integer>(n), static_cast<Integer>(pieces), [&](Integer k) {
+      const std::size_t k0 = static_cast<std::size_t>(k);
+      const std::size_t from = n / pieces * k0, to = k0 + 1 == pieces ? n : n / pieces * (k0 + 1);
+      returns[k0] = std::memchr(s.data() + from, '\r', to - from) ? 1 : 0;
+      lone[k0] = LoneFeedIn(s, from, to) ? 1 : 0;
+    });
+    if (std::find(returns.begin(), returns.end(), 1) == returns.end()) return false;
+    if (std::find(lone.begin(), lone.end(), 1) == lone.end()) return false;
+  }
+  const LineEndCounts counts = CountLineEnds(s);
+  return Mixed(counts.crLf, counts.loneReturns, counts.loneFeeds);
+}
+
+String WithReturnsForFeeds(std::string_view s) {
+  String out(s);
+  bool quoted = false;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '"') quoted = !quoted;
+    else if (!quoted && out[i] == '\n' && (i == 0 || out[i - 1] != '\r')) out[i] = '\r';
+  }
+  return out;
+}
+
+namespace {
+
 // The first quote, semicolon or line end from p on; end when there is none.
 // Eight bytes at a time: the lowest byte ZeroBytes flags is sure.
 const char* NextMark(const char* p, const char* end) {
@@ -153,31 +239,49 @@ void SemicolonWatch::Add(std::string_view text) {
     // The bytes up to the next quote, semicolon or line end only make
     // their line not blank, unless they are all spaces.
     const char* q = NextMark(p, end);
-    if (q > p && (feeds_.Blank || returns_.Blank) && std::find_if(p, q, [](char c) { return c != ' '; }) != q) {
+    if (q > p) afterReturn_ = false;
+    if (q > p && (feeds_.Blank || returns_.Blank || any_.Blank) &&
+        std::find_if(p, q, [](char c) { return c != ' '; }) != q) {
       feeds_.Mark();
       returns_.Mark();
+      any_.Mark();
     }
     if (q == end) break;
     p = q + 1;
+    const bool afterReturn = afterReturn_;
+    afterReturn_ = false;
     switch (*q) {
       case '"':
         quoted_ = !quoted_;
         feeds_.Mark();
         returns_.Mark();
+        any_.Mark();
         break;
       case ';':
         feeds_.Semicolon(quoted_);
         returns_.Semicolon(quoted_);
+        any_.Semicolon(quoted_);
         break;
       case '\n':
         hasFeed_ = true;
-        if (!quoted_) feeds_.End();
+        if (!quoted_) {
+          feeds_.End();
+          if (afterReturn) {
+            ++crLf_;
+          } else {
+            ++loneFeeds_;
+            any_.End();
+          }
+        }
         break;
       case '\r':
         hasReturn_ = true;
         if (!quoted_) {
           returnOutside_ = true;
+          afterReturn_ = true;
+          ++returnsOutside_;
           returns_.End();
+          any_.End();
         }
         break;
     }
@@ -185,8 +289,10 @@ void SemicolonWatch::Add(std::string_view text) {
 }
 
 bool SemicolonWatch::MayRead() {
-  // The line end its reading takes, as LinesEndAtCarriageReturns finds it.
-  Lines& lines = hasReturn_ && (!hasFeed_ || returnOutside_) ? returns_ : feeds_;
+  // The line end its reading takes, as LinesEndAtCarriageReturns and
+  // MixedLineEnds find it.
+  const bool mixed = Mixed(crLf_, returnsOutside_ - crLf_, loneFeeds_);
+  Lines& lines = mixed ? any_ : hasReturn_ && (!hasFeed_ || returnOutside_) ? returns_ : feeds_;
   if (!quoted_) lines.End();  // the last line, with no line end of its own
   return lines.Same && lines.First != 0;
 }

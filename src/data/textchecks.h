@@ -25,6 +25,17 @@ TextCheck CheckText(std::string_view s);
 bool IsBlankText(std::string_view s);
 // Carriage returns end the lines (else line feeds do).
 bool LinesEndAtCarriageReturns(std::string_view s);
+// Whether the lines of a text end in both ways: line feeds on their own
+// stand outside quotes beside carriage returns, and the text is not one of
+// carriage returns whose fields hold line feeds (more lone carriage returns
+// than lone line feeds, and no CR LF). Then every CR LF, carriage return
+// and line feed outside quotes ends a line. onEveryCore: a long text is
+// looked through on every core.
+bool MixedLineEnds(std::string_view s, bool onEveryCore = false);
+// The text with each lone line feed outside quotes made a carriage return:
+// the same bytes where they stand, so split at carriage returns it gives
+// the lines of a text of mixed line ends.
+String WithReturnsForFeeds(std::string_view s);
 // The separator of the heading line: a tab, a comma or a space.
 char DetectSeparator(std::string_view s, char eol);
 // The separator the heading line holds outside quotes, in that order of
@@ -62,8 +73,11 @@ class SemicolonWatch {
       Blank = true;
     }
   };
-  Lines feeds_, returns_;
-  bool quoted_ = false, hasFeed_ = false, hasReturn_ = false, returnOutside_ = false;
+  // any_: the lines of the text read as one of mixed line ends, for which
+  // the line ends outside quotes are counted.
+  Lines feeds_, returns_, any_;
+  bool quoted_ = false, hasFeed_ = false, hasReturn_ = false, returnOutside_ = false, afterReturn_ = false;
+  Integer returnsOutside_ = 0, crLf_ = 0, loneFeeds_ = 0;
 };
 
 bool StartsWithUtf8Mark(std::string_view text);

@@ -113,6 +113,43 @@ TEST(DataFileRead, MarkedTextThatIsNotUtf8ReadsAsWindows1252AndBackAgain) {
   EXPECT_EQ(Headings(back.Table), Headings(r.Table));
 }
 
+// UTF-16 text with bytes that are no whole character is read with a
+// stand-in character for them, and saved so: the note says so, and where
+// they stand.
+TEST(DataFileRead, UTF16TextWithHalfACharacterSaysWhere) {
+  const auto bytes = [](std::initializer_list<int> b) {
+    String s;
+    for (const int c : b) s.push_back(static_cast<char>(c));
+    return s;
+  };
+  const struct {
+    const char* what;
+    String file;
+    const char* message;  // empty: no note
+  } cases[] = {
+      {"whole", bytes({0xFF, 0xFE, 'a', 0, '\n', 0, '1', 0, '\n', 0}), ""},
+      {"a pair", bytes({0xFE, 0xFF, 0, 'a', 0, '\n', 0xD8, 0x3D, 0xDE, 0x00, 0, '\n'}), ""},
+      {"cut short", bytes({0xFF, 0xFE, 'a', 0, '\n', 0, '1', 0, 0xE9}), "its last byte is half a character"},
+      {"the first of a pair alone", bytes({0xFF, 0xFE, 'a', 0, '\n', 0, 0x3D, 0xD8, '1', 0}),
+       "bytes 7 and 8 are half of a character"},
+      {"the second of a pair alone", bytes({0xFE, 0xFF, 0, 'a', 0, '\n', 0xDE, 0x00}), "bytes 7 and 8 are half"},
+      {"the first of a pair last", bytes({0xFF, 0xFE, 'a', 0, '\n', 0, 0x3D, 0xD8}), "bytes 7 and 8 are half"},
+  };
+  for (const auto& c : cases) {
+    const String path = (std::filesystem::temp_directory_path() / ("parvex_utf16_" + std::to_string(getpid()))).string();
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << c.file;
+    }
+    const ReadResult r = ReadDataFile(path);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(r.Opened) << c.what << ": " << r.Message;
+    EXPECT_EQ(r.Message.find("is UTF-16 text, but") != String::npos, !String(c.message).empty())
+        << c.what << ": " << r.Message;
+    EXPECT_NE(r.Message.find(c.message), String::npos) << c.what << ": " << r.Message;
+  }
+}
+
 TEST(DataFileRead, Latin1FileIsReadAndSaysSo) {
   ReadResult r = ReadDataFile(Fixture("latin1.csv"));
   ASSERT_TRUE(r.Opened) << r.Message;
@@ -148,6 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CR LF", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
         // with carriage returns as line ends, a lone line feed is text
         LineCase{"LF inside a CR file", "a,b\r1\n1,2\r", {{"a", "b"}, {"1\n1", "2"}}},
+        // a file whose lines end in both ways: each ends a line
+        LineCase{"CR LF with a lone LF and a lone CR", "a,b\r\n1,2\n3,4\r5,6\r\n",
+                 {{"a", "b"}, {"1", "2"}, {"3", "4"}, {"5", "6"}}},
+        LineCase{"LF with one lone CR", "a,b\n1,2\n3,4\r5,6\n", {{"a", "b"}, {"1", "2"}, {"3", "4"}, {"5", "6"}}},
+        LineCase{"mixed line ends keep a quoted line feed", "a,b\r\n\"x\ny\",1\n2,3\r\n",
+                 {{"a", "b"}, {"x\ny", "1"}, {"2", "3"}}},
         // carriage returns only inside quotes: the lines end at line feeds
         LineCase{"CR in quotes of an LF file", "a,b\n\"x\ry\",2\n", {{"a", "b"}, {"x\ry", "2"}}},
         LineCase{"no final line end", "a\tb\n1\t2", {{"a", "b"}, {"1", "2"}}},
@@ -681,6 +724,32 @@ TEST(DataFileCopy, ThreeTextForms) {
   }
 }
 
+// One column copied has no tab in its lines: pasted back, it is still one
+// column, with its blanks, its commas and its empty cells where they were.
+TEST(DataFileCopy, OneColumnPastesBackAsTheSameColumn) {
+  const std::vector<Cells> cases = {
+      {"my var", "New York", "", "1,5", "2"},
+      {"v", "a b", "\"q\"", "{x}", ""},
+  };
+  for (const Cells& column : cases) {
+    CellTable t;
+    t.BeginBuild({column[0]});
+    for (std::size_t k = 1; k < column.size(); ++k) {
+      t.BeginRow();
+      t.AddField(column[k]);
+      t.EndRow();
+    }
+    t.EndBuild();
+    const String copy = DataFiles::TableAsTabText(t);
+    ReadResult back = DataFiles::ReadPastedText(copy);
+    ASSERT_TRUE(back.Opened) << copy << ": " << back.Message;
+    EXPECT_EQ(Headings(back.Table), Cells{column[0]}) << copy;
+    Cells cells;
+    for (Integer row = 0; row < back.Table.RowCount(); ++row) cells.push_back(back.Table.Cell(row, 0));
+    EXPECT_EQ(cells, Cells(column.begin() + 1, column.end())) << copy;
+  }
+}
+
 TEST(DataFileCopy, TheBraceListQuotesEveryHeadingAndEveryCellThatIsNoNumber) {
   ReadResult r = ReadDataText("\"say \"\"x\"\"\",12\n1e3,\"a \"\"b\"\"\"\n-2.5,\"\"\"\"\n");
   ASSERT_TRUE(r.Opened) << r.Message;
@@ -1022,6 +1091,11 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       {"a changed text that needs quotes", "x,y\n1,2\n", 0, 1, "a,b", "x,y\n1,\"a,b\"\n"},
       {"a short row filled", "a,b,c\n1,2\n3,4,5\n", 0, 2, "9", "a,b,c\n1,2,9\n3,4,5\n"},
       {"a short row left short", "a,b,c\n1,2\n3,4,5\n", 1, 0, "6", "a,b,c\n1,2\n6,4,5\n"},
+      // The column the longer row gave is not the user's: the other rows,
+      // as wide as the heading line, keep their bytes.
+      {"a row longer than the heading line", "a,b\n1,2,3\n4,5\n", 1, 0, "6", "a,b\n1,2,3\n6,5\n"},
+      {"a row longer than the heading line, CR LF", "a,b\r\n1,2\r\n3,4,5\r\n", 0, 1, "7",
+       "a,b\r\n1,7\r\n3,4,5\r\n"},
       {"an empty heading", "a,,c\n1,2,3\n", 0, 0, "7", "a,,c\n7,2,3\n"},
       {"a heading changed", "a, b\n1,2\n", -1, 1, "c d", "a,\"c d\"\n1,2\n"},
       {"a missing value", "a,b\n*,2\n3,*\n", 1, 0, "4", "a,b\n*,2\n4,*\n"},
@@ -1029,6 +1103,8 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       // file would read back as a semicolon file.
       {"an edit that would make a semicolon file", "a;b,c\n1,2\n", 0, 0, "1;5", "a;b,c\n\"1;5\",2\n"},
       {"a quoted field over two lines", "a,b\r\n\"x\ny\",1\r\n2,3\r\n", 1, 1, "4", "a,b\r\n\"x\ny\",1\r\n2,4\r\n"},
+      {"mixed line ends", "a,b\r\n1,2\n3,4\r5,6\r\n", 1, 1, "40", "a,b\r\n1,2\n3,40\r5,6\r\n"},
+      {"the last line of mixed line ends", "a,b\n1,2\r\n3,4", 1, 0, "\"", "a,b\n1,2\r\n\"\"\"\",4"},
   };
   for (const EditCase& c : cases) {
     const String saved = SavedAfter(c);
@@ -1100,6 +1176,7 @@ TEST(DataFileKept, AColumnAddedGivesEveryFullRowItsField) {
       {"tabs", "w\tn\n1\t2\n\t3\n", "w\tn\t\"log w\"\n1\t2\t0\n\t3\t\n"},
       {"semicolons", "w;n\n1,5;2\n;3\n", "w;n;\"log w\"\n1,5;2;0\n;3;\n"},
       {"spaces", "w n\n1 2\n* 3\n", "w n \"log w\"\n1 2 0\n* 3 \"\"\n"},
+      {"a row longer than the heading line", "w,n\n1,2,9\n3,4\n", "w,n,\"Variable 3\",\"log w\"\n1,2,9,0\n3,4,,\n"},
   };
   for (const auto& c : cases) {
     const String saved = SaveOverItself(c.file, [](CellTable& t) {

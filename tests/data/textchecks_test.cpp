@@ -114,10 +114,42 @@ TEST(Utf8Check, NothingAfterTheTextIsRead) {
   EXPECT_FALSE(check.binary);
 }
 
+// One line feed on its own among CR LF line ends, wherever it stands in
+// the eight-byte words the text is looked through in, makes the line ends
+// mixed; one inside quotes, or none, does not.
+TEST(LineEndChecks, ALoneLineFeedAnywhereAmongCrLfIsFound) {
+  std::string text;
+  for (int line = 0; line < 12; ++line) text += std::string(static_cast<std::size_t>(line % 5), 'a') + "1,2\r\n";
+  EXPECT_FALSE(DataFiles::Detail::MixedLineEnds(text));
+  for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 2)) {
+    std::string lone = text;
+    lone[at] = 'x';
+    EXPECT_TRUE(DataFiles::Detail::MixedLineEnds(lone)) << testing::PrintToString(lone);
+    EXPECT_TRUE(DataFiles::Detail::MixedLineEnds(lone, true)) << testing::PrintToString(lone);
+  }
+  // in a long text looked through on every core, at and about the places
+  // where it is shared out
+  std::string longText;
+  while (longText.size() < (std::size_t{3} << 20)) longText += "12.5,abc\r\n";
+  EXPECT_FALSE(DataFiles::Detail::MixedLineEnds(longText, true));
+  for (const std::size_t part : {std::size_t{1}, std::size_t{2}, std::size_t{3}})
+    for (const std::size_t at : {longText.size() / 4 * part - 1, longText.size() / 4 * part, longText.size() / 4 * part + 1}) {
+      std::string lone = longText;
+      lone[at - 1] = 'x';
+      lone[at] = '\n';
+      EXPECT_TRUE(DataFiles::Detail::MixedLineEnds(lone, true)) << "a line feed on its own at " << at;
+    }
+  EXPECT_TRUE(DataFiles::Detail::MixedLineEnds("\na\r\n"));
+  EXPECT_FALSE(DataFiles::Detail::MixedLineEnds("a,\"x\ny\"\r\n1,2\r\n"));
+  // a file of carriage returns whose fields hold line feeds
+  EXPECT_FALSE(DataFiles::Detail::MixedLineEnds("a,b\r1\n1,2\r3,4\r"));
+}
+
 // A text made of lines with the same number of semicolons, in fields with
 // quotes, blanks and tabs, under each line end, now and then with a byte
-// changed: whatever it is and wherever it is cut, a text that reads as a
-// semicolon file is never ruled out, and most that do not are.
+// changed, and now and then with line ends of each kind mixed: whatever it
+// is and wherever it is cut, a text that reads as a semicolon file is never
+// ruled out, and most that do not are.
 TEST(SemicolonWatch, NeverRulesOutATextThatReadsWithSemicolons) {
   std::mt19937 draws(20261227);
   const auto draw = [&draws](std::size_t n) { return static_cast<std::size_t>(draws() % n); };
@@ -127,13 +159,14 @@ TEST(SemicolonWatch, NeverRulesOutATextThatReadsWithSemicolons) {
   for (int k = 0; k < 20000; ++k) {
     const std::size_t lines = 1 + draw(4), width = 1 + draw(3);
     const char* end = ends[draw(4)];
+    const bool mixed = draw(4) == 0;
     std::string text;
     for (std::size_t l = 0; l < lines; ++l) {
       for (std::size_t f = 0; f < width; ++f) {
         if (f > 0) text += ';';
         for (std::size_t b = draw(4); b > 0; --b) text += fieldBytes[draw(fieldBytes.size())];
       }
-      if (l + 1 < lines || draw(2) == 0) text += end;
+      if (l + 1 < lines || draw(2) == 0) text += mixed ? ends[draw(4)] : end;
     }
     if (draw(3) == 0 && !text.empty()) text[draw(text.size())] = anyBytes[draw(anyBytes.size())];
     const std::size_t cut = draw(text.size() + 1);
