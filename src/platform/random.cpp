@@ -1,5 +1,6 @@
 #include "platform/random.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Platform {
@@ -43,15 +44,21 @@ void MersenneTwister64::Discard(unsigned long long count) {
   next_ += static_cast<std::size_t>(count);
 }
 
-double UniformDraw() {
-  // 53 random bits over 2^53: every value lies in [0, 1).
-  return static_cast<double>(Engine()() >> 11) * 0x1.0p-53;
+void MersenneTwister64::Uniforms(double* out, std::size_t count) {
+  while (count > 0) {
+    if (next_ >= kWords) Renew();
+    const std::size_t n = std::min(kWords - next_, count);
+    const std::uint64_t* words = words_.data() + next_;
+    for (std::size_t k = 0; k < n; ++k) out[k] = Uniform(Tempered(words[k]));
+    out += n;
+    count -= n;
+    next_ += n;
+  }
 }
 
-void UniformDraws(double* out, std::size_t count) {
-  MersenneTwister64& engine = Engine();
-  for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<double>(engine() >> 11) * 0x1.0p-53;
-}
+double UniformDraw() { return Engine().Uniform(); }
+
+void UniformDraws(double* out, std::size_t count) { Engine().Uniforms(out, count); }
 
 void SeedUniformDraw(unsigned long long seed) { Engine().Seed(seed); }
 

@@ -22,17 +22,26 @@ class MersenneTwister64 {
   void Seed(std::uint64_t seed);
   std::uint64_t operator()() {
     if (next_ >= kWords) Renew();
-    std::uint64_t z = words_[next_++];
-    z ^= (z >> 29) & 0x5555555555555555ULL;
-    z ^= (z << 17) & 0x71d67fffeda60000ULL;
-    z ^= (z << 37) & 0xfff7eee000000000ULL;
-    return z ^ (z >> 43);
+    return Tempered(words_[next_++]);
   }
+  // A draw from 0 up to (never reaching) 1: 53 random bits over 2^53.
+  double Uniform() { return Uniform((*this)()); }
+  // The next count draws, in order, into out, a block of the state at a
+  // time: a few times quicker than one by one (the jitter of ten million
+  // points takes twenty million draws at every picture, on the main thread).
+  void Uniforms(double* out, std::size_t count);
   // As count calls would.
   void Discard(unsigned long long count);
 
  private:
   static constexpr std::size_t kWords = 312, kShift = 156;
+  static std::uint64_t Tempered(std::uint64_t z) {
+    z ^= (z >> 29) & 0x5555555555555555ULL;
+    z ^= (z << 17) & 0x71d67fffeda60000ULL;
+    z ^= (z << 37) & 0xfff7eee000000000ULL;
+    return z ^ (z >> 43);
+  }
+  static double Uniform(std::uint64_t z) { return static_cast<double>(z >> 11) * 0x1.0p-53; }
   void Renew();
   std::array<std::uint64_t, kWords> words_{};
   std::size_t next_ = kWords;
@@ -51,7 +60,7 @@ void SeedUniformDraw(unsigned long long seed);
 // stream never goes back.
 class UniformStream {
  public:
-  double Draw() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+  double Draw() { return engine_.Uniform(); }
   // Passes over the next count draws, as count calls of Draw would.
   void Skip(unsigned long long count) { engine_.Discard(count); }
 

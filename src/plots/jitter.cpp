@@ -25,43 +25,65 @@ double JitterTrack::Step(Integer i) {
 
 void JitterTrack::StepEach(const Integer* observations, Integer count, Integer covers, double* positions) {
   const Integer last = std::min(covers, static_cast<Integer>(records_.size()) - 1);
-  // The draws of the k-th observation from drawAt[k] on, or none (-1).
-  std::vector<Integer>& drawAt = drawAt_;
-  drawAt.resize(static_cast<std::size_t>(std::max<Integer>(count, 0)));
+  auto steps = [last](Integer o) { return o >= 1 && o <= last; };
+  // Each part's observations that step, the first and last of them, and
+  // whether they rise within it, counted on every core: a walk over ten
+  // million on one thread would cost more than their draws.
+  struct Census {
+    Integer Steps = 0, First = 0, Last = 0;
+    bool Rising = true;
+  };
+  const Integer parts = Workers::PartsFor(std::max<Integer>(count, 0), StepsPerPart);
+  auto from = [&](Integer part) { return count * part / parts; };
+  std::vector<Census> census(static_cast<std::size_t>(parts));
+  Workers::RunOver(count, parts, [&](Integer part) {
+    Census& c = census[static_cast<std::size_t>(part)];
+    for (Integer k = from(part); k < from(part + 1); ++k) {
+      const Integer o = observations[k];
+      if (!steps(o)) continue;
+      if (c.Steps++ == 0) c.First = o;
+      c.Rising = c.Rising && o > c.Last;
+      c.Last = o;
+    }
+  });
+  // The draws of each part's observations from drawAt[part] on, two an
+  // observation that steps, in the observations' order.
+  std::vector<Integer> drawAt(census.size());
   Integer drawn = 0, before = 0;
   bool rising = true;
-  for (Integer k = 0; k < count; ++k) {
-    const Integer o = observations[k];
-    const bool steps = o >= 1 && o <= last;
-    drawAt[static_cast<std::size_t>(k)] = steps ? drawn : -1;
-    if (!steps) continue;
-    drawn += 2;
-    rising = rising && o > before;
-    before = o;
+  for (std::size_t w = 0; w < census.size(); ++w) {
+    drawAt[w] = drawn;
+    drawn += 2 * census[w].Steps;
+    if (census[w].Steps == 0) continue;
+    rising = rising && census[w].Rising && census[w].First > before;
+    before = census[w].Last;
   }
   std::vector<double>& draws = draws_;
   draws.resize(static_cast<std::size_t>(drawn));
   Platform::UniformDraws(draws.data(), draws.size());
-  auto step = [&](Integer from, Integer until) {
-    for (Integer k = from; k < until; ++k) {
-      const Integer at = drawAt[static_cast<std::size_t>(k)];
-      if (at < 0) {
+  auto step = [&](Integer begin, Integer until, Integer at) {
+    for (Integer k = begin; k < until; ++k) {
+      const Integer o = observations[k];
+      if (!steps(o)) {
         positions[k] = 0;
         continue;
       }
-      ObservationClass& o = records_[static_cast<std::size_t>(observations[k])];
-      o.UpdateTrajectory(0.08, draws.data() + at);
-      positions[k] = o.PositionY;
+      ObservationClass& record = records_[static_cast<std::size_t>(o)];
+      record.UpdateTrajectory(0.08, draws.data() + at);
+      positions[k] = record.PositionY;
+      at += 2;
     }
   };
   // An observation met twice takes its second step after its first.
-  const Integer parts = rising ? Workers::PartsFor(count, StepsPerPart) : 1;
-  Workers::RunOver(count, parts, [&](Integer part) { step(count * part / parts, count * (part + 1) / parts); });
-  // Kept for the next part, warm; the room of a larger count is let go.
-  if (count > kStepsKept) {
-    std::vector<Integer>().swap(drawAt_);
-    std::vector<double>().swap(draws_);
+  if (rising) {
+    Workers::RunOver(count, parts, [&](Integer part) {
+      step(from(part), from(part + 1), drawAt[static_cast<std::size_t>(part)]);
+    });
+  } else {
+    step(0, count, 0);
   }
+  // Kept for the next part, warm; the room of a larger count is let go.
+  if (count > kStepsKept) std::vector<double>().swap(draws_);
 }
 
 bool JitterTrack::CoverPart(Integer n, Integer most) {

@@ -33,7 +33,7 @@ class JitterTrack {
   // its position into positions[k], but only for those up to `covers`
   // (any other's is 0, and takes no step): the same draws in the same
   // order. The draws are taken at once, and the steps of observations that
-  // rise throughout on every core.
+  // rise throughout on every core; which do is worked out on every core too.
   void StepEach(const Integer* observations, Integer count, Integer covers, double* positions);
   // The fewest steps StepEach shares out to a core (a test seam: fewer
   // reach the parts on a small data set).
@@ -42,12 +42,10 @@ class JitterTrack {
 
  private:
   ObservationRecords records_;
-  // StepEach's room for each observation's first draw and for the draws,
-  // kept from one call to the next up to kStepsKept observations: a large
-  // picture's steps come a part at each turn, and fresh room for each part
-  // would cost its first touch again.
+  // StepEach's room for the draws, kept from one call to the next up to
+  // kStepsKept observations: a large picture's steps come a part at each
+  // turn, and fresh room for each part would cost its first touch again.
   static constexpr Integer kStepsKept = Integer{1} << 18;
-  std::vector<Integer> drawAt_;
   std::vector<double> draws_;
 };
 

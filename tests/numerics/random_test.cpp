@@ -1,6 +1,8 @@
 #include "numerics/random.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -103,6 +105,51 @@ TEST(DiceSumTest, EachDieShowsOneToSix) {
   Integer total = Numerics::DiceSum(1000);
   EXPECT_GE(total, 1000);
   EXPECT_LE(total, 6000);
+}
+
+// The 64-bit engine gives the standard's reference output: the 10000th
+// output of the default seed.
+TEST(SharedStreamTest, DefaultSeedGivesTheReferenceOutput) {
+  Platform::MersenneTwister64 engine;
+  for (int i = 1; i < 10000; ++i) engine();
+  EXPECT_EQ(engine(), 9981545732273789042ULL);
+}
+
+// The shared stream, drawn one at a time and many at once in runs that
+// start and end on either side of the engine's blocks of 312, is the
+// standard 64-bit engine's from the same seed, each output's upper 53 bits
+// over 2^53; and so is a stream of its own, seeded by its next output, and
+// a copy that the shared stream then resumes.
+TEST(SharedStreamTest, TheSharedStreamIsTheStandardEnginesInRunsOfEveryLength) {
+  const std::uint64_t seeds[] = {0, 5, 19650218, 0x0123456789abcdefULL, ~0ULL};
+  // 0: one draw; otherwise a run of that many.
+  const std::size_t runs[] = {0, 311, 1, 0, 312, 313, 0, 0, 1000, 624, 2, 0, 5000};
+  auto uniform = [](std::uint64_t z) { return static_cast<double>(z >> 11) * 0x1.0p-53; };
+  for (const std::uint64_t seed : seeds) {
+    SCOPED_TRACE(seed);
+    Platform::SeedUniformDraw(seed);
+    std::mt19937_64 reference(seed);
+    std::size_t drawn = 0;
+    for (const std::size_t run : runs) {
+      std::vector<double> got(std::max<std::size_t>(run, 1));
+      if (run == 0) {
+        got[0] = Platform::UniformDraw();
+      } else {
+        Platform::UniformDraws(got.data(), run);
+      }
+      for (const double g : got) {
+        ++drawn;
+        ASSERT_EQ(g, uniform(reference())) << "draw " << drawn;
+      }
+    }
+    std::mt19937_64 own(reference());
+    Platform::UniformStream stream = Platform::UniformStreamOfItsOwn();
+    for (int i = 1; i <= 700; ++i) ASSERT_EQ(stream.Draw(), uniform(own())) << "own draw " << i;
+    Platform::UniformStream copy = Platform::CopyOfUniformDraws();
+    for (int i = 1; i <= 400; ++i) ASSERT_EQ(copy.Draw(), uniform(reference())) << "copy's draw " << i;
+    Platform::ResumeUniformDraws(copy);
+    EXPECT_EQ(Platform::UniformDraw(), uniform(reference()));
+  }
 }
 
 }  // namespace

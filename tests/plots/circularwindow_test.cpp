@@ -188,6 +188,65 @@ TEST(JitterTrackTest, StepsTakenInPartsOfEverySizeAreThoseTakenOneByOne) {
   }
 }
 
+// The steps of observations shared out to four cores, a part of P each:
+// which parts may step side by side is worked out part by part, and the
+// positions and trajectories are those of the steps taken one by one from
+// the same draws, whether the observations rise throughout, rise with
+// some out of the track's reach (none of a part, or 0 and beyond 3P)
+// among them, or meet one again in a part after its own. The parts are
+// long enough that a part stepped beside the one before would meet its
+// observation first.
+TEST(JitterTrackTest, StepsSharedOutToTheCoresAreThoseTakenOneByOne) {
+  constexpr Integer P = 5000, covered = 3 * P;
+  auto run = [](Integer from, Integer to) {
+    std::vector<Integer> r;
+    for (Integer o = from; o <= to; ++o) r.push_back(o);
+    return r;
+  };
+  auto joined = [](std::initializer_list<std::vector<Integer>> pieces) {
+    std::vector<Integer> all;
+    for (const std::vector<Integer>& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
+    return all;
+  };
+  const std::vector<Integer> beyond(P, covered + 1);
+  const struct {
+    const char* Name;
+    std::vector<Integer> Observations;
+  } cases[] = {
+      {"rising", run(1, 4 * P)},
+      {"rising among those out of reach",
+       joined({{0, 1, 2, covered + 5, 3, 0}, run(4, P - 1), {P, 4 * P, P + 1}, run(P + 2, 4 * P - 4)})},
+      {"a part out of reach", joined({run(1, P), beyond, run(P + 1, 3 * P)})},
+      {"met again after a part out of reach", joined({run(1, P), beyond, run(P, 3 * P - 1)})},
+      {"met again at the next part's start", joined({run(1, P), run(P, 2 * P - 1), run(2 * P, 3 * P - 1), run(1, P)})},
+      {"met again within a later part",
+       joined({run(1, 2 * P + 1), {P}, run(2 * P + 2, 3 * P - 1), beyond})},
+  };
+  Workers::SetThreadCount(4);
+  JitterTrack::StepsPerPart = P;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(c.Observations.size(), static_cast<std::size_t>(4 * P));
+    JitterTrack shared, oneByOne;
+    Platform::SeedUniformDraw(3);
+    shared.Cover(covered);
+    Platform::SeedUniformDraw(3);
+    oneByOne.Cover(covered);
+    Platform::SeedUniformDraw(23);
+    std::vector<double> positions(c.Observations.size(), -9);
+    shared.StepEach(c.Observations.data(), 4 * P, covered, positions.data());
+    Platform::SeedUniformDraw(23);
+    for (std::size_t k = 0; k < c.Observations.size(); ++k) {
+      const Integer o = c.Observations[k];
+      ASSERT_EQ(positions[k], o <= covered ? oneByOne.Step(o) : 0) << "observation " << o << " at " << k;
+    }
+    // And each trajectory goes on alike.
+    for (Integer o = 1; o <= covered; ++o) ASSERT_EQ(shared.Step(o), oneByOne.Step(o)) << "observation " << o;
+  }
+  JitterTrack::StepsPerPart = JitterTrack::kStepsPerPart;
+  Workers::SetThreadCount(0);
+}
+
 // A jitter dragged in spreads the points about the circle, each by at most
 // its share of the radius; back at 0 they lie on it again.
 TEST_F(CircularTest, AJitterDraggedInSpreadsThePointsAboutTheCircle) {
