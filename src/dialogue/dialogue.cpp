@@ -41,8 +41,12 @@ void BuildBase(Equations& beliefs, const DialogueJob& job, const DialogueSetting
   ReasonerWork* work = beliefs.Work.get();
   DataRules& data = beliefs.Data;
   const auto log = [&r](const String& line) { r.Log.push_back(line); };
-  for (const DataSnapshot& w : job.Rebuild->Windows) {
+  const RebuildCopy& read = *job.Rebuild;
+  for (std::size_t i = 0; i < read.Windows.size(); ++i) {
     if (work->Halted()) break;
+    const bool copied = i < read.Copies.size() && read.Copies[i];
+    const DataSnapshot taken = copied ? TakeSnapshot(read.Copies[i]->Copied(), read.Windows[i].Title) : DataSnapshot();
+    const DataSnapshot& w = copied ? taken : read.Windows[i];
     if (w.NameVariable == 0) r.NoNames.push_back(w.Title);
     CollectData(data, w, log, work);
   }

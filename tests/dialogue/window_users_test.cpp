@@ -9,20 +9,6 @@ using namespace DialogueTests;
 
 namespace window_users_test {
 
-const char* const kClinic =
-    "Name,Systolic blood pressure (mmHg),\"Weight, kg\",x,Smoking status\n"
-    "Ann,120,60,1,never smoked\n"
-    "Bob,140,80,2,current smoker\n"
-    "Cal,160,100,3,former smoker\n"
-    "J\xC3\xBCrgen,125,65,4,never smoked\n"
-    "Eve,155,95,5,current smoker\n";
-
-// The same headings in other letter case, and other persons.
-const char* const kWard =
-    "NAME,SYSTOLIC BLOOD PRESSURE (MMHG),\"weight, KG\",X\n"
-    "Zed,200,50,7\n"
-    "Yul,100,120,8\n";
-
 TEST_F(DialogueTest, AHeadingThatHoldsACommaIsAskedAboutWhole) {
   DeliverFiles({WriteFile("clinic.csv", kClinic)});
   QuorlaneWindow& w = OpenDialogue();
