@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
+#include "data/besidework.h"
 #include "data/datatablewindow.h"
 #include "dialogue/collect.h"
 #include "dialogue/sentences.h"
@@ -55,6 +57,15 @@ std::vector<String> Names(const NameList& list) {
   std::vector<String> names;
   for (std::size_t k = 1; k < list.size(); ++k) names.emplace_back(list[k]);
   return names;
+}
+
+// The facts of a large data set take the main thread long to free: a base
+// replaced is let go beside it.
+void LetGoOf(std::shared_ptr<Equations> old) {
+  if (!old) return;
+  Integer facts = 0;
+  for (const StringVector& names : old->Data.Names) facts += names.Number();
+  BesideWork::LetGo(std::move(old), facts);
 }
 
 }  // namespace
@@ -310,8 +321,11 @@ void QuorlaneWindow::StartJob(Dialogue::DialogueJob job, const Dialogue::Dialogu
   auto self = std::static_pointer_cast<QuorlaneWindow>(shared_from_this());
   auto result = std::make_shared<Dialogue::DialogueResult>();
   job_ = Platform::BackgroundJob::Start(
-      [job = std::move(job), settings, result](const std::atomic<bool>& cancelled) {
+      [job = std::move(job), settings, result](const std::atomic<bool>& cancelled) mutable {
         *result = Dialogue::Compute(job, settings, &cancelled);
+        // What the rebuild copied of a large data window is freed here,
+        // not on the main thread with the job.
+        job.Rebuild.reset();
       },
       [self, result] { self->Show(*result); });
   ShowStatus();
@@ -319,7 +333,7 @@ void QuorlaneWindow::StartJob(Dialogue::DialogueJob job, const Dialogue::Dialogu
 
 void QuorlaneWindow::Show(const Dialogue::DialogueResult& result) {
   job_.reset();
-  BasicBeliefs = result.Base;
+  LetGoOf(std::exchange(BasicBeliefs, result.Base));
   assertedFacts_ = result.Facts;
   if (result.Rebuilt) {
     rebuilding_ = false;

@@ -26,6 +26,8 @@ class LargeDialogueTest : public DialogueTest {
   void TearDown() override {
     BesideWork::From = BesideWork::kFrom;
     QuorlaneWindow::CopyPart = BesideWork::PartCopy::kCopyStep;
+    BesideWork::LetGoFrom = BesideWork::kLetGoFrom;
+    BesideWork::AtLetGoStart = nullptr;
     DialogueTest::TearDown();
   }
   // The pages and the answers of a window on the two data sets.
@@ -118,6 +120,21 @@ TEST_F(LargeDialogueTest, ClosingTheWindowWhileItCopiesStopsTheCopy) {
   EXPECT_EQ(Platform::Background::Running(), 0) << "no job starts after the close";
   EXPECT_TRUE(w.expired() || w.lock()->IsClosed());
   EXPECT_TRUE(AlertsShown().empty());
+}
+
+TEST_F(LargeDialogueTest, ABaseReplacedIsFreedBesideTheMainThread) {
+  DeliverFiles({WriteFile("clinic.csv", kClinic)});
+  QuorlaneWindow& w = OpenDialogue();
+  // Every base counts as large.
+  BesideWork::LetGoFrom = 1;
+  std::thread::id freedOn;
+  BesideWork::AtLetGoStart = [&freedOn](const std::atomic<bool>&) { freedOn = std::this_thread::get_id(); };
+  const std::weak_ptr<Equations> old = w.BasicBeliefs;
+  ASSERT_FALSE(old.expired());
+  Reactivate(w);
+  EXPECT_TRUE(old.expired());
+  EXPECT_NE(freedOn, std::thread::id()) << "the base replaced went to the thread that frees";
+  EXPECT_NE(freedOn, std::this_thread::get_id());
 }
 
 }  // namespace window_large_test
