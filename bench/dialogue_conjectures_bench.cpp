@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "bench_support.h"
+#include "data/besidework.h"
 #include "data/datatablewindow.h"
 #include "dialogue/collect.h"
 #include "dialogue/quorlanewindow.h"
@@ -102,6 +106,53 @@ void BM_DialogueActivation(benchmark::State& state) {
 // The rebuild runs on a worker: the time is the wall time until it ends, the
 // CPU time the main thread's.
 BENCHMARK(BM_DialogueActivation)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// An activation on a million named rows: the main thread copies the data
+// window a part at each turn, and the job collects and draws beside it.
+// longest_ms is the longest single turn of the main thread over the
+// activations: the copy's parts and the job's end; the time is the wall
+// time until the job ends.
+// With the argument 0 the data window is read at once, as a small one is.
+void BM_DialogueActivationOnAMillionRows(benchmark::State& state) {
+  OpenWindows closing;
+  BesideWork::From = state.range(0) == 0 ? Integer{1} << 40 : BesideWork::kFrom;
+  DataFiles::ReadResult read = DataFiles::ReadDataText(NamedRows(1000000, 5, 3));
+  const Integer columns = read.Table.ColumnCount();
+  OpenDataWindow(std::move(read.Table), columns, "bench");
+  auto window = Platform::Open<QuorlaneWindow>();
+  double longest = 0, busy = 0;
+  const auto turn = [&longest, &busy](const auto& what) {
+    const auto start = std::chrono::steady_clock::now();
+    what();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    longest = std::max(longest, took.count());
+    busy += took.count();
+  };
+  while (window->Working()) {
+    Platform::AppShell::ProcessPendingEvents();
+    Platform::Background::WaitForAll();
+  }
+  for (auto _ : state) {
+    turn([&] { window->SetBeliefs(); });
+    // The copy's parts, then the job's end: the new base shown, the old one let go.
+    while (window->Working()) {
+      turn([] { Platform::AppShell::ProcessPendingEvents(); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    while (BesideWork::LettingGo() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  BesideWork::From = BesideWork::kFrom;
+  state.counters["longest_ms"] = longest;
+  // The main thread's turns in all, per activation.
+  state.counters["turns_ms"] = busy / static_cast<double>(state.iterations());
+  state.counters["functions"] = static_cast<double>(window->BasicBeliefs->Data.NumberOfFunctions());
+}
+BENCHMARK(BM_DialogueActivationOnAMillionRows)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Speaks nothing: the benchmark times the answer, not a speech service.
 class Silence : public Platform::SpeechEngine {

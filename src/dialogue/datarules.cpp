@@ -40,6 +40,17 @@ Integer DataRules::FunctionID(const String& name) const {
   return it == functionIndex_.end() ? 0 : it->second;
 }
 
+Integer DataRules::FunctionOf(const String& name, const String& person) const {
+  const Integer first = FunctionID(name);
+  if (first == 0) return 0;
+  for (const bool exact : {true, false})
+    for (Integer f = first; f <= NumberOfFunctions(); ++f)
+      if ((f == first || Platform::SameText(Functions[static_cast<std::size_t>(f)], name)) &&
+          FactPosition(f, person, exact) != 0)
+        return f;
+  return first;
+}
+
 void DataRules::SyncPersons(Integer f) const {
   const auto fi = static_cast<std::size_t>(f);
   if (fi >= personIndex_.size()) SyncFunctions();
@@ -106,7 +117,7 @@ String DataRules::Lookup(Integer f, const String& person) const {
 }
 
 std::optional<double> DataRules::NumberOf(const String& function, const String& person) const {
-  const Integer f = FunctionID(function);
+  const Integer f = FunctionOf(function, person);
   if (f == 0) return std::nullopt;
   const Integer j = FactPosition(f, person);
   const auto fi = static_cast<std::size_t>(f);
@@ -125,7 +136,7 @@ String DataRules::Reduce(const Term& t) const {
 }
 
 String DataRules::StringReduce(const String& function, const String& person) const {
-  Integer f = FunctionID(function);
+  const Integer f = FunctionOf(function, person);
   if (f == 0) return String();
   return Lookup(f, person);
 }

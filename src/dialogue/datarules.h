@@ -120,6 +120,12 @@ class DataRules {
   // measured or stated as; none when the function keeps no number for it.
   std::optional<double> NumberOf(const String& function, const String& person) const;
   Integer FunctionID(const String& name) const;
+  // The function of this name that holds a fact for the person: the same
+  // variable in several data sets is a function of each, and the person's
+  // fact is in the one of their data set. A fact for the person written
+  // exactly so is taken before one written otherwise; the first function
+  // of the name when none holds one, 0 when no function has the name.
+  Integer FunctionOf(const String& name, const String& person) const;
   // The heading of function f as written, else its name.
   String Heading(Integer f) const;
   // The value of the first fact of function f for person; "" when none.

@@ -41,8 +41,12 @@ void BuildBase(Equations& beliefs, const DialogueJob& job, const DialogueSetting
   ReasonerWork* work = beliefs.Work.get();
   DataRules& data = beliefs.Data;
   const auto log = [&r](const String& line) { r.Log.push_back(line); };
-  for (const DataSnapshot& w : job.Rebuild->Windows) {
+  const RebuildCopy& read = *job.Rebuild;
+  for (std::size_t i = 0; i < read.Windows.size(); ++i) {
     if (work->Halted()) break;
+    const bool copied = i < read.Copies.size() && read.Copies[i];
+    const DataSnapshot taken = copied ? TakeSnapshot(read.Copies[i]->Copied(), read.Windows[i].Title) : DataSnapshot();
+    const DataSnapshot& w = copied ? taken : read.Windows[i];
     if (w.NameVariable == 0) r.NoNames.push_back(w.Title);
     CollectData(data, w, log, work);
   }
@@ -106,6 +110,7 @@ String Talk::AnswerProof(const String& question) {
   Equation query;
   query.FromString(question);
   Equations& beliefs = Base();
+  LevelsAsWords(beliefs.Data, query);
   beliefs.Lex.HighWordsFromEquation(query);
   // A number said of a measured variable is read as an assertion reads it:
   // against the number the data hold, not the word it became.
@@ -178,11 +183,11 @@ String Talk::AnswerQuestion(const String& question) {
 }
 
 String Talk::Process(const String& sentence) {
-  const std::optional<String> rest = MatchTemplate(sentence, settings_.Templates, &Base().Data);
-  if (!rest) return "I don't understand.";
-  const String command = Platform::FieldAt(*rest, ",", 1);
-  const String argument = Platform::FieldAt(*rest, ",", 2);
-  const String prefix = Platform::FieldAt(*rest, ",", 3);
+  const std::optional<TemplateFit> fit = MatchTemplate(sentence, settings_.Templates, &Base().Data);
+  if (!fit) return "I don't understand.";
+  const String& command = fit->Command;
+  const String& argument = fit->Argument;
+  const String& prefix = fit->Prefix;
   if (Platform::SameText(command, "Reduce")) {
     // A template question about a person is answered with a value, never
     // with a term that rewriting left.
@@ -340,13 +345,14 @@ String Talk::TellAboutPerson(const String& person) {
   const DataRules& data = beliefs.Data;
   const String& end = Platform::LineEnd();
   std::vector<String> lines;
-  // A line for each function that has a value for the person, the first
-  // function of a name only, as the look-ups find it; a deduced fact only
-  // for a function that the facts do not hold.
+  // A line for each function name that has a value for the person, from
+  // the function of that name that the look-ups take it from; a deduced
+  // fact only for a function that the facts do not hold.
   const auto tell = [&](const DataRules& facts, bool deduced) {
-    for (Integer f = 1; f <= facts.NumberOfFunctions(); ++f) {
-      const String& name = facts.Functions[static_cast<std::size_t>(f)];
-      if (facts.FunctionID(name) != f || (deduced && data.FunctionID(name) != 0)) continue;
+    for (Integer named = 1; named <= facts.NumberOfFunctions(); ++named) {
+      const String& name = facts.Functions[static_cast<std::size_t>(named)];
+      if (facts.FunctionID(name) != named || (deduced && data.FunctionID(name) != 0)) continue;
+      const Integer f = facts.FunctionOf(name, person);
       String value = facts.Lookup(f, person);
       if (value.empty()) continue;
       // A value deduced from a conjecture carries its mark.

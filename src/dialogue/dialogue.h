@@ -26,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/besidework.h"
 #include "dialogue/collect.h"
 #include "dialogue/equations.h"
 #include "dialogue/sentences.h"
@@ -50,6 +51,11 @@ struct RebuildCopy {
   // The count that the page's beliefs grow from, when a completion cut
   // short wrote them; 0 for their own number.
   Integer GrowthStart = 0;
+  // Parallel to Windows, or empty: for a large data window, the copy of
+  // its variables, made a part at each turn of the main thread's events,
+  // which the job reads in place of a snapshot (that of Windows then holds
+  // its title alone); null for a window read into its snapshot at once.
+  std::vector<std::shared_ptr<BesideWork::PartCopy>> Copies;
 };
 
 // One job of the window's work.

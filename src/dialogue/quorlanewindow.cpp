@@ -1,7 +1,10 @@
 #include "dialogue/quorlanewindow.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
+#include "data/besidework.h"
 #include "data/datatablewindow.h"
 #include "dialogue/collect.h"
 #include "dialogue/sentences.h"
@@ -33,14 +36,36 @@ String NamesNote(const std::vector<String>& titles) {
 }
 
 // The data windows open now, front to back; the dialogue windows are not among them.
-std::vector<Dialogue::TitledData> OpenDataWindows(const Platform::TopWindow* self) {
-  std::vector<Dialogue::TitledData> found;
+std::vector<DataTableWindow*> OpenTables(const Platform::TopWindow* self) {
+  std::vector<DataTableWindow*> found;
   for (Integer i = 0; i < Platform::Windows::Count(); ++i) {
     Platform::TopWindow* w = Platform::Windows::At(i);
     if (w == self) continue;
-    if (auto* table = dynamic_cast<DataTableWindow*>(w)) found.push_back({&table->Data(), table->Title()});
+    if (auto* table = dynamic_cast<DataTableWindow*>(w)) found.push_back(table);
   }
   return found;
+}
+
+std::vector<Dialogue::TitledData> OpenDataWindows(const Platform::TopWindow* self) {
+  std::vector<Dialogue::TitledData> found;
+  for (DataTableWindow* table : OpenTables(self)) found.push_back({&table->Data(), table->Title()});
+  return found;
+}
+
+// Every variable of the data set, for its copy.
+std::vector<String> Names(const NameList& list) {
+  std::vector<String> names;
+  for (std::size_t k = 1; k < list.size(); ++k) names.emplace_back(list[k]);
+  return names;
+}
+
+// The facts of a large data set take the main thread long to free: a base
+// replaced is let go beside it.
+void LetGoOf(std::shared_ptr<Equations> old) {
+  if (!old) return;
+  Integer facts = 0;
+  for (const StringVector& names : old->Data.Names) facts += names.Number();
+  BesideWork::LetGo(std::move(old), facts);
 }
 
 }  // namespace
@@ -138,7 +163,7 @@ String QuorlaneWindow::Inputs(const Dialogue::DialogueSettings& settings) const 
 void QuorlaneWindow::OnActivated() {
   // The box that reported a stop hands the activation back: rebuilding the
   // same inputs would stop again.
-  if (!job_ && halted_ && BasicBeliefs && Inputs(Settings()) == inputsAtBuild_) {
+  if (!Working() && halted_ && BasicBeliefs && Inputs(Settings()) == inputsAtBuild_) {
     halted_ = false;
     return;
   }
@@ -156,13 +181,14 @@ void QuorlaneWindow::OnClosing() {
   // The job's work returns at its next step; its end is never delivered.
   if (job_) job_->Cancel();
   job_.reset();
+  copying_.reset();
   speechListener_.reset();
 }
 
 bool QuorlaneWindow::OnKey(const Platform::KeyPress& key) { return key.Code() == 27 && StopByUser(); }
 
 bool QuorlaneWindow::StopByUser() {
-  if (!job_) return false;
+  if (!Working()) return false;
   const bool rebuild = rebuilding_;
   const std::optional<String> sentence = jobSentence_;
   StopJob();
@@ -174,7 +200,8 @@ bool QuorlaneWindow::StopByUser() {
 }
 
 void QuorlaneWindow::ShowStatus() {
-  if (job_) StatusText->SetText(rebuilding_ ? kReading : kWorking);
+  ShowWorking(Working());
+  if (Working()) StatusText->SetText(rebuilding_ ? kReading : kWorking);
   else StatusText->SetText(notice_.empty() ? namesNote_ : notice_);
 }
 
@@ -189,17 +216,78 @@ void QuorlaneWindow::SetBeliefs() {
   StopJob();
   const Dialogue::DialogueSettings settings = Settings();
   Dialogue::DialogueJob job = Job();
-  job.Rebuild = TakeRebuild(settings);
-  StartJob(std::move(job), settings);
+  std::vector<std::weak_ptr<Platform::TopWindow>> from;
+  job.Rebuild = TakeRebuild(settings, from);
+  Begin(std::move(job), settings, std::move(from));
 }
 
-Dialogue::RebuildCopy QuorlaneWindow::TakeRebuild(const Dialogue::DialogueSettings& settings) const {
+Dialogue::RebuildCopy QuorlaneWindow::TakeRebuild(const Dialogue::DialogueSettings& settings,
+                                                  std::vector<std::weak_ptr<Platform::TopWindow>>& from) const {
   Dialogue::RebuildCopy r;
-  for (const Dialogue::TitledData& w : OpenDataWindows(this))
-    r.Windows.push_back(Dialogue::TakeSnapshot(*w.Data, w.Title));
+  from.clear();
+  for (DataTableWindow* table : OpenTables(this)) {
+    const DataWindow& data = table->Data();
+    const bool large = BesideWork::WorkedBeside(data) && data.CategoricalID("Name") != 0;
+    Dialogue::DataSnapshot snapshot;
+    snapshot.Title = table->Title();
+    r.Windows.push_back(large ? std::move(snapshot) : Dialogue::TakeSnapshot(data, table->Title()));
+    r.Copies.push_back(large ? std::make_shared<BesideWork::PartCopy>(data, Names(data.ContinuousVariable),
+                                                                      Names(data.CategoricalVariable))
+                             : nullptr);
+    from.push_back(table->weak_from_this());
+  }
   // The page as the last assertion wrote it continues that completion.
   if (settings.Page == writtenPage_) r.GrowthStart = writtenGrowthStart_;
   return r;
+}
+
+void QuorlaneWindow::Begin(Dialogue::DialogueJob job, const Dialogue::DialogueSettings& settings,
+                           std::vector<std::weak_ptr<Platform::TopWindow>> from) {
+  const bool copies = job.Rebuild && std::any_of(job.Rebuild->Copies.begin(), job.Rebuild->Copies.end(),
+                                                 [](const auto& copy) { return copy != nullptr; });
+  if (!copies) {
+    StartJob(std::move(job), settings);
+    return;
+  }
+  rebuilding_ = true;
+  jobSentence_ = job.Sentence;
+  copying_ = std::make_shared<Copying>(Copying{std::move(job), settings, std::move(from), 0});
+  ShowStatus();
+  CopyOn(copying_, false);
+}
+
+void QuorlaneWindow::CopyOn(const std::shared_ptr<Copying>& copying, bool all) {
+  if (!copying || copying_ != copying || IsClosed()) return;
+  Dialogue::RebuildCopy& rebuild = *copying->Job.Rebuild;
+  for (std::size_t& i = copying->Next; i < rebuild.Copies.size(); ++i) {
+    const std::shared_ptr<BesideWork::PartCopy>& copy = rebuild.Copies[i];
+    if (!copy) continue;
+    const std::shared_ptr<Platform::TopWindow> window = i < copying->From.size() ? copying->From[i].lock() : nullptr;
+    auto* table = dynamic_cast<DataTableWindow*>(window.get());
+    BesideWork::PartCopy::Step step = BesideWork::PartCopy::Step::Stale;
+    if (table && !table->IsClosed()) step = all ? copy->CopyAll(table->Data()) : copy->CopyStep(table->Data(), CopyPart);
+    if (step == BesideWork::PartCopy::Step::Stale) {
+      // Read the data windows as they are now, the sentence kept.
+      Dialogue::DialogueJob job = copying->Job;
+      const Dialogue::DialogueSettings settings = Settings();
+      std::vector<std::weak_ptr<Platform::TopWindow>> from;
+      job.Rebuild = TakeRebuild(settings, from);
+      copying_.reset();
+      Begin(std::move(job), settings, std::move(from));
+      if (all) CopyOn(copying_, true);
+      return;
+    }
+    if (step == BesideWork::PartCopy::Step::More) {
+      // The next part once the events waiting now have been answered.
+      std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+      Platform::AppShell::PostTask([weak, copying] {
+        if (auto self = std::dynamic_pointer_cast<QuorlaneWindow>(weak.lock())) self->CopyOn(copying, false);
+      });
+      return;
+    }
+  }
+  const std::shared_ptr<Copying> done = std::move(copying_);
+  StartJob(std::move(done->Job), done->Settings);
 }
 
 Dialogue::DialogueJob QuorlaneWindow::Job() const {
@@ -210,9 +298,12 @@ Dialogue::DialogueJob QuorlaneWindow::Job() const {
 }
 
 void QuorlaneWindow::StopJob() {
-  if (!job_) return;
-  job_->Cancel();
-  job_->Wait();
+  if (!Working()) return;
+  copying_.reset();
+  if (job_) {
+    job_->Cancel();
+    job_->Wait();
+  }
   // A cancelled job hands over nothing.
   job_.reset();
   if (rebuilding_) rebuildOwed_ = true;
@@ -230,8 +321,11 @@ void QuorlaneWindow::StartJob(Dialogue::DialogueJob job, const Dialogue::Dialogu
   auto self = std::static_pointer_cast<QuorlaneWindow>(shared_from_this());
   auto result = std::make_shared<Dialogue::DialogueResult>();
   job_ = Platform::BackgroundJob::Start(
-      [job = std::move(job), settings, result](const std::atomic<bool>& cancelled) {
+      [job = std::move(job), settings, result](const std::atomic<bool>& cancelled) mutable {
         *result = Dialogue::Compute(job, settings, &cancelled);
+        // What the rebuild copied of a large data window is freed here,
+        // not on the main thread with the job.
+        job.Rebuild.reset();
       },
       [self, result] { self->Show(*result); });
   ShowStatus();
@@ -239,7 +333,7 @@ void QuorlaneWindow::StartJob(Dialogue::DialogueJob job, const Dialogue::Dialogu
 
 void QuorlaneWindow::Show(const Dialogue::DialogueResult& result) {
   job_.reset();
-  BasicBeliefs = result.Base;
+  LetGoOf(std::exchange(BasicBeliefs, result.Base));
   assertedFacts_ = result.Facts;
   if (result.Rebuilt) {
     rebuilding_ = false;
@@ -276,12 +370,12 @@ void QuorlaneWindow::Show(const Dialogue::DialogueResult& result) {
 
 void QuorlaneWindow::TabChanged(const String& caption) {
   if (caption != "Lexicon") return;
-  if (job_) lexiconWanted_ = true;
+  if (Working()) lexiconWanted_ = true;
   else if (BasicBeliefs) LexiconField->SetText(BasicBeliefs->Lex.ToString());
 }
 
 void QuorlaneWindow::SupportChanged() {
-  if (job_) {
+  if (Working()) {
     supportWanted_ = true;
     return;
   }
@@ -311,10 +405,11 @@ bool QuorlaneWindow::InputKeyDown(const Platform::KeyPress& key) {
   // Lines typed on the Beliefs page since it was read, or taken off it, are
   // taken in before any sentence: a question is answered from the beliefs
   // the page shows, and the page an assertion writes keeps them.
-  if (!BasicBeliefs || rebuildOwed_ || settings.Page != pageAtBuild_) job.Rebuild = TakeRebuild(settings);
+  std::vector<std::weak_ptr<Platform::TopWindow>> from;
+  if (!BasicBeliefs || rebuildOwed_ || settings.Page != pageAtBuild_) job.Rebuild = TakeRebuild(settings, from);
   job.Sentence = sentence;
   OutputField->SetText(sentence);
-  StartJob(std::move(job), settings);
+  Begin(std::move(job), settings, std::move(from));
   InputField->SetText("");
   return false;
 }
@@ -346,6 +441,7 @@ Integer QuorlaneWindow::Category(const std::vector<double>& values, double x) {
 // ---- Reports
 
 void QuorlaneWindow::CopyData() {
+  if (copying_) CopyOn(copying_, true);
   if (job_) {
     job_->Wait();
     Platform::Background::DeliverEnds();

@@ -40,6 +40,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/besidework.h"
 #include "dialogue/dialogue.h"
 #include "platform/background.h"
 #include "platform/controls.h"
@@ -83,6 +84,10 @@ class QuorlaneWindow : public Platform::TopWindow {
   // Handles one key typed into the input field; Return takes the sentence,
   // Escape stops the work in progress.
   bool InputKeyDown(const Platform::KeyPress& key);
+  // Test seam: the cells that one step of copying a large data window takes.
+  static inline Integer CopyPart = BesideWork::PartCopy::kCopyStep;
+  // Whether work is in progress: a large data window being copied, or a job.
+  bool Working() const { return job_ != nullptr || copying_ != nullptr; }
 
  protected:
   void BuildForm() override;
@@ -100,9 +105,27 @@ class QuorlaneWindow : public Platform::TopWindow {
   // A fingerprint of what a rebuild reads (the page, the data windows, the
   // support, the asserted facts).
   String Inputs(const Dialogue::DialogueSettings& settings) const;
-  // What a rebuild reads of the data windows, copied now; nothing is
-  // reasoned here.
-  Dialogue::RebuildCopy TakeRebuild(const Dialogue::DialogueSettings& settings) const;
+  // A rebuild whose large data windows are copied a part at each turn of
+  // the events, so that the window answers meanwhile, before its job starts.
+  struct Copying {
+    Dialogue::DialogueJob Job;
+    Dialogue::DialogueSettings Settings;
+    // The data windows of the job's copies, parallel to them.
+    std::vector<std::weak_ptr<Platform::TopWindow>> From;
+    // The copies before this one are whole.
+    std::size_t Next = 0;
+  };
+  // What a rebuild reads of the data windows: a small one copied now, a
+  // large one's copy begun (its window put in from); nothing is reasoned
+  // here.
+  Dialogue::RebuildCopy TakeRebuild(const Dialogue::DialogueSettings& settings,
+                                    std::vector<std::weak_ptr<Platform::TopWindow>>& from) const;
+  // Starts the job, once the copies of its rebuild are whole.
+  void Begin(Dialogue::DialogueJob job, const Dialogue::DialogueSettings& settings,
+             std::vector<std::weak_ptr<Platform::TopWindow>> from);
+  // Copies the next part (every part, with all); a data window closed or
+  // changed under its copy has the rebuild read again.
+  void CopyOn(const std::shared_ptr<Copying>& copying, bool all);
   // The job as the window holds it now: its base and its asserted facts.
   Dialogue::DialogueJob Job() const;
   // Runs Dialogue::Compute as a job; its end shows the result.
@@ -129,6 +152,7 @@ class QuorlaneWindow : public Platform::TopWindow {
   String inputsAtBuild_;
   bool halted_ = false;
   std::shared_ptr<Platform::BackgroundJob> job_;
+  std::shared_ptr<Copying> copying_;
   // The job in progress rebuilds the base; a rebuild was stopped and none
   // has ended since, so the base is older than the inputs.
   bool rebuilding_ = false;

@@ -207,7 +207,7 @@ bool FitFrom(const std::vector<String>& pattern, std::size_t p, const std::vecto
 
 }  // namespace
 
-std::optional<String> MatchTemplate(const String& sentence, const String& table, const DataRules* data) {
+std::optional<TemplateFit> MatchTemplate(const String& sentence, const String& table, const DataRules* data) {
   const std::vector<String> words = WordsOf(sentence);
   const std::optional<Headings> headings = data ? std::optional<Headings>(Headings(*data)) : std::nullopt;
   const Integer lines = Platform::FieldCount(table, kCR);
@@ -218,8 +218,8 @@ std::optional<String> MatchTemplate(const String& sentence, const String& table,
     if (pattern.size() > words.size() || (data == nullptr && pattern.size() != words.size())) continue;
     std::vector<String> slots(10);
     if (!FitFrom(pattern, 0, words, 0, slots, headings ? &*headings : nullptr)) continue;
-    const Integer comma = Platform::FindText(line, ",");
-    return FillSlots(comma == 0 ? String() : Platform::MidChars(line, comma + 1), slots);
+    const auto field = [&](Integer k) { return FillSlots(Platform::FieldAt(line, ",", k), slots); };
+    return TemplateFit{field(2), field(3), field(4)};
   }
   return std::nullopt;
 }
@@ -244,6 +244,26 @@ String NamedByHeadings(const DataRules& data, const String& sentence) {
     w += count;
   }
   return renamed ? out : sentence;
+}
+
+void LevelsAsWords(const DataRules& data, Equation& question) {
+  const auto isLevel = [&data](const String& text) {
+    for (Integer f = 1; f <= data.NumberOfFunctions(); ++f) {
+      const auto fi = static_cast<std::size_t>(f);
+      if (fi >= data.Subsets.size() || fi >= data.Categorical.size() || !data.Categorical[fi]) continue;
+      const std::vector<String>& levels = data.Subsets[fi].Name;
+      if (std::find(levels.begin() + 1, levels.end(), text) != levels.end()) return true;
+    }
+    return false;
+  };
+  for (TermRef* side : {&question.LHS, &question.RHS}) {
+    if (!*side || (*side)->Length() < 2) continue;
+    const String joined = (*side)->ToString();
+    if (!isLevel(joined)) continue;
+    auto word = std::make_shared<Term>();
+    word->Append(joined);
+    *side = word;
+  }
 }
 
 std::optional<Term> PersonValue(Equations& beliefs, const Term& t) {

@@ -22,20 +22,32 @@ namespace Dialogue {
 // answer prefix, separated by ",".
 const String& DefaultTemplates();
 
-// The rest of the first line of the table (command, argument, prefix) that
-// the sentence fits, its slots filled with the sentence's words; none when
-// no line fits. A "#" that comes with a word of the sentence is no mark.
+// What the first line of the table that a sentence fits says to do: its
+// command, argument and answer prefix, each with its slots filled.
+struct TemplateFit {
+  String Command, Argument, Prefix;
+};
+
+// The first line of the table that the sentence fits, its slots filled with
+// the sentence's words; none when no line fits. The line is split into its
+// fields before the words go in, so a word holding "," ("Weight, kg") stays
+// in its field. A "#" that comes with a word of the sentence is no mark.
 // With data, a slot takes as one the words that name a variable: its
 // heading as written in any letter case, the longest first ("Tell me about
 // Shoe size" tells about "Shoe size"), or its heading without a unit in
 // brackets as its last word, which is then filled in ("savings ratio" binds
 // "savings ratio (%)").
-std::optional<String> MatchTemplate(const String& sentence, const String& table, const DataRules* data = nullptr);
+std::optional<TemplateFit> MatchTemplate(const String& sentence, const String& table, const DataRules* data = nullptr);
 
 // The sentence with each heading that is written without its unit named by
 // the function's name ("savings ratio Chile" becomes "savings ratio (%)
 // Chile"), wherever it stands; the sentence as it stands when it has none.
 String NamedByHeadings(const DataRules& data, const String& sentence);
+
+// The question with each side whose words, joined by single blanks, are a
+// level of a variable that holds blanks ("current smoker") made that one
+// word, as the facts hold the level: a value is one word of a term.
+void LevelsAsWords(const DataRules& data, Equation& question);
 
 // The value of a term of function words applied to a person: the one word
 // that the facts, conjectures and beliefs give it, found from the innermost

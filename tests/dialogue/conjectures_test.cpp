@@ -192,7 +192,9 @@ TEST(Collecting, TwoDataWindowsGiveFunctionsOfOneName) {
   ASSERT_EQ(c.data.NumberOfFunctions(), 2);
   EXPECT_EQ(c.data.Functions[2], "sex");
   EXPECT_EQ(c.data.Reduce(*MakeTerm("sex Bob")), "M");
-  EXPECT_EQ(c.data.Reduce(*MakeTerm("sex Cal")), "") << "only the first function of a name is searched";
+  EXPECT_EQ(c.data.Reduce(*MakeTerm("sex Cal")), "M") << "from the function of the window that holds Cal";
+  EXPECT_EQ(c.data.FunctionOf("sex", "Cal"), 2);
+  EXPECT_EQ(c.data.FunctionOf("sex", "Zoe"), 1) << "the first of the name for a person of neither";
   EXPECT_EQ(Bars(c.data.AllNames->ToString()), "Cal|Dee|") << "the persons of the window furthest back";
 }
 

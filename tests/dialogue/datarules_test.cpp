@@ -122,14 +122,21 @@ TEST(DataFacts, LooksUpFunctionsOfSeveralWordsAndWholePersons) {
   EXPECT_EQ(d.Values[2].Number(), 2);
 }
 
-TEST(DataFacts, OnlyTheFirstFunctionOfANameIsSearched) {
-  DataRules d = Facts({"age Tom = Old"});
-  d.Functions.push_back("age");
+TEST(DataFacts, APersonIsLookedUpInTheFunctionOfANameThatHoldsThem) {
+  DataRules d = Facts({"age Tom = Old", "age ann = VeryOld"});
+  d.Functions.push_back("AGE");
   d.Names.emplace_back();
   d.Values.emplace_back();
   d.Names[2].Append("Ann");
   d.Values[2].Append("Young");
-  EXPECT_EQ(Look(d, "age Ann"), "");
+  d.Names[2].Append("Tom");
+  d.Values[2].Append("Young");
+  // The first function that has the person's fact, written exactly so
+  // before written otherwise.
+  EXPECT_EQ(Look(d, "age Ann"), "Young");
+  EXPECT_EQ(Look(d, "age ANN"), "VeryOld");
+  EXPECT_EQ(Look(d, "age Tom"), "Old");
+  EXPECT_EQ(Look(d, "age Bea"), "");
   EXPECT_EQ(d.FunctionID("AGE"), 1);
   EXPECT_EQ(d.FunctionID(""), 0);
 }

@@ -22,7 +22,7 @@ const char* const kD =
 // A rebuild of an empty base from the page and the copied data set.
 Dialogue::DialogueResult Rebuilt(const DataWindow& data, const Dialogue::DialogueSettings& settings) {
   Dialogue::DialogueJob job;
-  job.Rebuild = Dialogue::RebuildCopy{{Dialogue::TakeSnapshot(data, "d.csv")}, 0};
+  job.Rebuild = Dialogue::RebuildCopy{{Dialogue::TakeSnapshot(data, "d.csv")}, 0, {}};
   return Dialogue::Compute(job, settings);
 }
 
@@ -87,7 +87,7 @@ TEST(Conversation, AStopIsHandedBackAndNeverReportedByTheWork) {
   // A job cancelled before it begins answers nothing.
   const std::atomic<bool> cancelled{true};
   Dialogue::DialogueJob job;
-  job.Rebuild = Dialogue::RebuildCopy{{Dialogue::TakeSnapshot(*data, "d.csv")}, 0};
+  job.Rebuild = Dialogue::RebuildCopy{{Dialogue::TakeSnapshot(*data, "d.csv")}, 0, {}};
   job.Sentence = "What height is Ann?";
   const Dialogue::DialogueResult cut = Dialogue::Compute(job, settings, &cancelled);
   EXPECT_EQ(cut.Stop, Halt::Cancelled);

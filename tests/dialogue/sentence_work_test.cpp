@@ -34,7 +34,7 @@ TEST(SentenceWork, AQuestionOnLongMatchingRulesEndsWithinItsBudget) {
   Dialogue::DialogueSettings settings;
   settings.Page = kPage;
   Dialogue::DialogueJob job;
-  job.Rebuild = Dialogue::RebuildCopy{{Dialogue::TakeSnapshot(*data, "people.csv")}, 0};
+  job.Rebuild = Dialogue::RebuildCopy{{Dialogue::TakeSnapshot(*data, "people.csv")}, 0, {}};
   job.Sentence = kQuestion;
   const Dialogue::DialogueResult r = Dialogue::Compute(job, settings);
   EXPECT_EQ(r.Stop, Halt::OutOfWork);

@@ -27,6 +27,21 @@ inline const char* const kD =
     "Name,sex,eyes,height,age\n"
     "Ann,F,Blue,150,23\nBob,M,Brown,180,35\nCal,M,Brown,175,41\nDee,F,Blue,160,29\nEve,F,Green,165,62\n";
 
+// A user's file: headings with units, a comma and an accent, a level of two
+// words; and a second data set with the same headings in other letter case
+// and other persons.
+inline const char* const kClinic =
+    "Name,Systolic blood pressure (mmHg),\"Weight, kg\",x,Smoking status\n"
+    "Ann,120,60,1,never smoked\n"
+    "Bob,140,80,2,current smoker\n"
+    "Cal,160,100,3,former smoker\n"
+    "J\xC3\xBCrgen,125,65,4,never smoked\n"
+    "Eve,155,95,5,current smoker\n";
+inline const char* const kWard =
+    "NAME,SYSTOLIC BLOOD PRESSURE (MMHG),\"weight, KG\",X\n"
+    "Zed,200,50,7\n"
+    "Yul,100,120,8\n";
+
 // Speaks nothing; keeps what it was asked to say, with what the output
 // field showed at that moment.
 class RecordingSpeech : public Platform::SpeechEngine {
@@ -55,19 +70,25 @@ class DialogueTest : public AppTest::ShellTest {
     ShellTest::TearDown();
     Platform::Speech::SetEngine(nullptr);
   }
-  // Waits for the window's work and takes its end; fails the test when the
+  // Waits for the window's work and takes its end, the events that copy a
+  // large data window's parts answered meanwhile; fails the test when the
   // work runs past the bound.
   static void AwaitWork(QuorlaneWindow& w, const String& what) {
     const auto start = std::chrono::steady_clock::now();
-    while (Platform::Background::Running() > 0) {
+    for (;;) {
       if (std::chrono::steady_clock::now() - start > kAnswerBound) {
         w.Close();
         Platform::Background::WaitForAll();
         throw std::runtime_error("no end of the work within the bound: " + what);
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (Platform::Background::Running() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      Platform::Background::WaitForAll();
+      if (w.IsClosed() || !w.Working()) return;
+      Platform::AppShell::ProcessPendingEvents();
     }
-    Platform::Background::WaitForAll();
   }
   QuorlaneWindow& OpenDialogue() {
     TestDriver::HoldModifiers(false, true);
