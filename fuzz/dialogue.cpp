@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (sentence.empty()) return -1;  // the window sends no empty sentence
 
   Dialogue::DialogueJob job;
-  job.Rebuild = Dialogue::RebuildCopy{{People()}, 0};
+  job.Rebuild = Dialogue::RebuildCopy{{People()}, 0, {}};
   job.Sentence = sentence;
   const std::atomic<bool> cancelled{false};
   const Dialogue::DialogueResult r = Dialogue::Compute(job, settings, &cancelled);
