@@ -65,6 +65,9 @@ void CategoricalWindow::MakeControls() {
   VariableMenu = Built<ChoiceMenu>(*this, "VariableMenu");
   StaticText2 = Built<TextLabel>(*this, "StaticText2");
 
+  // The first line names the success level, which may be long: it breaks
+  // between words rather than running off the label's fixed width.
+  ZText->SetWrapping(true);
   StatsBox->SetHasHeading(false);
   StatsBox->SetColumnCount(4);
   StatsBox->SetColumnWidths("122,95,95,95");

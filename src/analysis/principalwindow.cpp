@@ -140,6 +140,21 @@ void PCAWindow::Show(const PrincipalComponents::Analysis& analysis, const PCASet
     widths += ",1*";
   }
   PCABox->SetColumnWidths(widths);
+  // Beside a long name the shares may leave a component too little room to
+  // show its numbers: then each component column is as wide as the widest
+  // of them needs, and the list scrolls sideways to them.
+  double need = 0;
+  bool cut = false;
+  for (Integer i = 1; i <= d; ++i) {
+    const double n = Platform::WidestCellWidthNeeded(*PCABox, i);
+    need = std::max(need, n);
+    cut = cut || PCABox->ColumnWidthPixels(i) < n;
+  }
+  if (!cut) return;
+  widths = FirstColumnWidth();
+  const String each = "," + Platform::NumberText(std::ceil(need));
+  for (Integer i = 1; i <= d; ++i) widths += each;
+  PCABox->SetColumnWidths(widths);
 }
 
 void PCAWindow::PushButton1_Action() {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis_support.h"
+#include "platform/reach.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 #include "support/useractions.h"
@@ -297,6 +298,23 @@ TEST_F(CategoricalWindowTest, ALongSuccessLevelShowsItsCaptionCutWithAnEllipsisA
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Drug A low"));
   EXPECT_EQ(label.ShownText(), "Test P(Drug A low):");
   EXPECT_EQ(label.ShownTip(), "");
+}
+
+// A level of 100 characters, as a survey answer may be: the result's first
+// line names it and shows it whole, broken between words, at the window's
+// first size; the text itself (and so what Copy takes) keeps one line.
+TEST_F(CategoricalWindowTest, AHundredCharacterSuccessLevelShowsWholeInTheResult) {
+  const String answer =
+      "A very long answer category that a survey designer wrote out in full so that it runs to 100 chars.xx";
+  ASSERT_EQ(answer.size(), 100u);
+  auto data = OpenData("Answer,Sex\n" + answer + ",F\nShort,M\n" + answer + ",M\nShort,F\n" + answer + ",F\n");
+  CategoricalWindow& w = Open(data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", answer));
+  ASSERT_FALSE(ZLines(w).empty());
+  EXPECT_EQ(ZLines(w)[0], "Proportion " + answer + " = 0.60");
+  for (const String& cut : Platform::CutTexts(TestDriver::Control<Platform::TextLabel>(w, "ZText")))
+    ADD_FAILURE() << "cut: " << cut;
 }
 
 TEST_F(CategoricalWindowTest, AHypothesisThatIsNoProportionIsRefusedWithEitherStandardError) {

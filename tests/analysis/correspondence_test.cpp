@@ -265,6 +265,33 @@ TEST_F(CorrespondenceWindowTest, LabelsAtOnePlaceAreMovedApart) {
 // A level named as users name their arms, long and with spaces, whose point
 // lies at the map's left or right side: its label moves in to show whole
 // inside the plot, neither off the picture nor over the axis.
+// A survey answer of a hundred characters is wider than the plot: its label
+// keeps its start and its end about an ellipsis, inside the plot, not over
+// the axis; the short labels beside it show whole.
+TEST_F(CorrespondenceWindowTest, ALabelWiderThanThePlotIsCutInsideIt) {
+  const String answer =
+      "A very long answer category that a survey designer wrote out in full so that it runs to 100 chars.xx";
+  CorrespondenceWindow& w = Open(TableData({"Drug A low", "Drug B high", answer}, {"F", "M"}, {{7, 7}, {2, 11}, {11, 2}}));
+  TestDriver::CanvasPicture(*w.PlotCanvas);
+  const PlotClass& p = *w.Plot;
+  std::size_t cut = 0, whole = 0;
+  for (const auto& s : *p.Vectors)
+    if (const auto* l = s->As<Platform::LabelShape>()) {
+      const auto box = PlotClass::LabelBox(*l);
+      if (const std::size_t dots = l->Text.find("\xE2\x80\xA6"); dots != String::npos) {
+        EXPECT_TRUE(answer.starts_with(l->Text.substr(0, dots)) && dots >= 10) << l->Text;
+        EXPECT_TRUE(answer.ends_with(l->Text.substr(dots + 3)) && l->Text.ends_with("chars.xx")) << l->Text;
+        EXPECT_GE(box.Left, p.Left) << l->Text;
+        EXPECT_LE(box.Right, p.Right) << l->Text;
+        ++cut;
+      } else if (l->Text == "Drug A low" || l->Text == "Drug B high" || l->Text == "F" || l->Text == "M") {
+        ++whole;
+      }
+    }
+  EXPECT_EQ(cut, 1u);
+  EXPECT_EQ(whole, 4u);
+}
+
 TEST_F(CorrespondenceWindowTest, ALongLabelAtTheMapsSideShowsWholeInsideThePlot) {
   const String placebo = "Placebo arm with a very long level name for testing cuts xyz";
   const std::vector<String> levels = {"Drug A low", "Drug B high", placebo, "F", "M"};

@@ -73,6 +73,23 @@ TEST_F(PCAWindowTest, ListsTheVariablesAndShowsTheComponentsOfThoseTicked) {
   EXPECT_EQ(ListCells(*w.PCABox)[0], (std::vector<String>{"Component", "", ""}));
 }
 
+// Names as long as users give them leave the components' shares too narrow
+// for their numbers: the numbers still show whole, beside the names whole.
+TEST_F(PCAWindowTest, LongNamesLeaveTheComponentsRoomForTheirNumbers) {
+  PCAWindow& w = Open(
+      "Systolic blood pressure measured at rest (mmHg),Weight after the first six months (kg),c\n"
+      "120.5,73.5,1\n135,80.1,3\n128.2,70.4,2\n141.6,88.9,5\n118.3,66.2,4\n");
+  Tick(3);
+  Tick(4);
+  Tick(5);
+  EXPECT_EQ(ListCells(*w.PCABox)[0], (std::vector<String>{"Component", "PC1", "PC2", "PC3"}));
+  // The components lie past the names, reached by scrolling sideways.
+  for (Integer r = 0; r < w.PCABox->RowCount(); ++r)
+    for (Integer c = 0; c < w.PCABox->ColumnCount(); ++c)
+      EXPECT_TRUE(Platform::CellTextFits(*w.PCABox, r, c)) << "row " << r << ", column " << c << ": "
+                                                           << w.PCABox->CellText(r, c);
+}
+
 TEST_F(PCAWindowTest, TwoVariablesGiveTheClosedForm) {
   // cor(x, y) = 0.6 and -0.6: eigenvalues 1.6 and 0.4; then 1.
   struct Case {
