@@ -18,6 +18,13 @@
 #include <cstdint>
 #include <utility>
 
+// Long runs are blended eight pixels at a time where the processor can,
+// chosen when the program runs: the program itself is built for any x86-64.
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PARVEX_WIDE_RUNS
+#endif
+
 #include "platform/qt/dotblend.h"
 #include "platform/qt/pixelblend.h"
 #include "platform/qt/render_painted.h"
@@ -130,6 +137,36 @@ Fixed LeftOfEdge(int x, Fixed top, Fixed bottom, Fixed leftX, Fixed rightX, Fixe
   return slope > 0 ? (bottom - y1) + ((y1 - y0) >> 1) : (y1 - top) + ((y0 - y1) >> 1);
 }
 
+#if defined(PARVEX_WIDE_RUNS)
+// Whether this processor blends eight pixels at a time.
+bool CanBlendRunsWide() {
+  static const bool wide = __builtin_cpu_supports("avx2") != 0;
+  return wide;
+}
+
+// A channel a 16-bit lane: s + d·(255 − αs)/255, rounded as PixelBlend
+// rounds it, `inverse` being 255 − αs in every lane.
+__attribute__((target("avx2"))) __m256i OverLanes(__m256i colour, __m256i inverse, __m256i d) {
+  const __m256i t = _mm256_mullo_epi16(d, inverse);
+  const __m256i rounded = _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80));
+  return _mm256_add_epi16(colour, _mm256_srli_epi16(rounded, 8));
+}
+
+// One colour, scaled to its coverage and not opaque, source over `length`
+// pixels (a multiple of eight), eight at a time.
+__attribute__((target("avx2"))) void OverEights(std::uint32_t* row, int length, std::uint32_t s) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(s)), zero);
+  const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - (s >> 24)));
+  for (int i = 0; i < length; i += 8) {
+    auto* at = reinterpret_cast<__m256i*>(row + i);
+    const __m256i d = _mm256_loadu_si256(at);
+    _mm256_storeu_si256(at, _mm256_packus_epi16(OverLanes(colour, inverse, _mm256_unpacklo_epi8(d, zero)),
+                                                OverLanes(colour, inverse, _mm256_unpackhi_epi8(d, zero))));
+  }
+}
+#endif
+
 // Runs of pixels at a share of full cover (out of 255), blended in one
 // colour over the target's pixels, and over a second image's alike where
 // there is one.
@@ -140,6 +177,18 @@ struct Blender {
   std::uint64_t Lanes;
 
   static void Run(std::uint32_t* row, int length, std::uint32_t s) {
+    if (s >= 0xff000000u) {
+      std::fill(row, row + length, s);
+      return;
+    }
+#if defined(PARVEX_WIDE_RUNS)
+    if (length >= 8 && CanBlendRunsWide()) {
+      const int eights = length & ~7;
+      OverEights(row, eights, s);
+      row += eights;
+      length -= eights;
+    }
+#endif
     for (int i = 0; i < length; ++i) PixelBlend::OverScaled(row[i], s);
   }
   void operator()(int x, int length, int y, int cover) const {
