@@ -34,6 +34,12 @@ namespace {
 
 constexpr Integer kMaxColumns = (Integer{1} << 24) - 1;
 
+// Names are told apart without regard to letter case, so "X" beside "x" is
+// renamed too: the note says so, lest a user look for a repeat in vain.
+const char* const kRenamedHeadings =
+    " empty or repeated (names that differ only in letter case count as the same) and got a numbered name, so "
+    "that every column has its own name.";
+
 struct Cancelled {};
 
 // ---- Brace lists ------------------------------------------------------------
@@ -574,8 +580,7 @@ void NoteTheReading(ReadResult& result, const TextLayout& layout, const ReadTall
                         " is never closed; it was read as an ordinary character of that field.");
   const Integer renamedOwn = tally.renamed - added;
   if (renamedOwn > 0)
-    AddNote(result, Plural(renamedOwn, "heading was", "headings were") +
-                        " empty or repeated and got a numbered name, so that every column has its own name.");
+    AddNote(result, Plural(renamedOwn, "heading was", "headings were") + kRenamedHeadings);
 }
 
 // doneWithText, when given, is called once every cell has been read, before
@@ -693,7 +698,7 @@ ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool lati
   if (longRows > 0) AddNote(result, Plural(longRows, "row has", "rows have") + " more fields than the heading row; the extra fields are in new columns at the right.");
   if (shortRows > 0) AddNote(result, Plural(shortRows, "row has", "rows have") + " fewer fields than the heading row; the missing fields are empty.");
   const Integer renamedOwn = renamed - (table.ColumnCount() - static_cast<Integer>(width));
-  if (renamedOwn > 0) AddNote(result, Plural(renamedOwn, "heading was", "headings were") + " empty or repeated and got a numbered name, so that every column has its own name.");
+  if (renamedOwn > 0) AddNote(result, Plural(renamedOwn, "heading was", "headings were") + kRenamedHeadings);
   return result;
 }
 

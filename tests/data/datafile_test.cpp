@@ -264,6 +264,11 @@ TEST(DataFileRead, RenamedHeadingsAreUniqueIgnoringCase) {
   ReadResult r = ReadDataText("x,X,,x 2,Variable 3\n1,2,3,4,5\n");
   ASSERT_TRUE(r.Opened);
   EXPECT_EQ(Headings(r.Table), (Cells{"x", "X 3", "Variable 3 2", "x 2", "Variable 3"}));
+  // "X" beside "x" repeats it only in letter case: the note says that such
+  // names count as the same, or the user would look for a repeat in vain.
+  EXPECT_NE(r.Message.find("2 headings were empty or repeated (names that differ only in letter case count as the same)"),
+            String::npos)
+      << r.Message;
 }
 
 // Headings that differ only in letter case are repeats, of any length and
