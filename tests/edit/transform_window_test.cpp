@@ -416,11 +416,6 @@ class TransformLargeTest : public TransformWindowTest {
     TestDriver::PressButton(w, "CreateButton");
     return w;
   }
-  // Whether the sheet is closed (and perhaps gone) by now.
-  static bool Closed(const std::weak_ptr<Platform::TopWindow>& sheet) {
-    const std::shared_ptr<Platform::TopWindow> alive = sheet.lock();
-    return !alive || alive->IsClosed();
-  }
 };
 
 // At work the sheet stays open, says so and has written nothing; a new
@@ -430,24 +425,13 @@ TEST_F(TransformLargeTest, TheSheetAnswersWhileTheColumnIsWorkedOut) {
   HeldWork held;
   auto data = AnalysisTest::LargeData();
   TransformWindow& w = Pressed(*data, "x", "Log10");
-  ASSERT_TRUE(held.Started());
-  EXPECT_FALSE(w.IsClosed());
-  EXPECT_TRUE(w.Computing());
-  EXPECT_TRUE(w.ShowsWorking());
-  EXPECT_EQ(data->DataBox().ColumnCount(), 4);
+  EditTest::ExpectHeldWithNothingWritten(w, held, *data, 4);
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "TMenu", "Ln"));
-  EXPECT_FALSE(w.Computing());
-  EXPECT_FALSE(w.ShowsWorking());
-  EXPECT_TRUE(held.Cancelled(1));
-  held.released = true;
-  TestDriver::Settle();
-  EXPECT_EQ(data->DataBox().ColumnCount(), 4);
+  EditTest::ExpectTheWorkStopped(w, held, *data, 4);
   EXPECT_FALSE(w.IsClosed());
   const std::weak_ptr<Platform::TopWindow> sheet = w.weak_from_this();
   TestDriver::PressButton(w, "CreateButton");
-  Platform::Background::WaitForAll();
-  TestDriver::Settle();
-  EXPECT_TRUE(Closed(sheet));
+  EXPECT_TRUE(EditTest::ClosedOnceDone(sheet));
   EXPECT_EQ(EditTest::Headings(*data), (std::vector<String>{"x", "y", "z", "g", "Ln(x)"}));
 }
 
@@ -455,13 +439,7 @@ TEST_F(TransformLargeTest, CancelStopsTheWorkAndWritesNothing) {
   HeldWork held;
   auto data = AnalysisTest::LargeData();
   TransformWindow& w = Pressed(*data, "y", "Rank");
-  ASSERT_TRUE(held.Started());
-  TestDriver::PressButton(w, "PushButton1");
-  EXPECT_TRUE(w.IsClosed());
-  Platform::Background::WaitForAll();
-  TestDriver::Settle();
-  EXPECT_EQ(held.cancelled.load(), held.started.load());
-  EXPECT_EQ(data->DataBox().ColumnCount(), 4);
+  EditTest::ExpectCancelStopsTheWork(w, held, *data, 4);
 }
 
 // Copied a part at a time and worked out beside, in a slice, the column of
@@ -486,14 +464,9 @@ TEST_F(TransformLargeTest, TheColumnBesideIsTheOneWorkedOutDirectly) {
     SCOPED_TRACE(String(c.Variable) + " " + c.Transform);
     TransformWindow& w = Pressed(*beside, c.Variable, c.Transform);
     EXPECT_TRUE(w.Computing());
-    const std::weak_ptr<Platform::TopWindow> sheet = w.weak_from_this();
-    for (int turn = 0; turn < 100 && !Closed(sheet); ++turn) {
-      TestDriver::Settle();
-      Platform::Background::WaitForAll();
-    }
-    EXPECT_TRUE(Closed(sheet));
+    EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
     const std::vector<String> alerts = TestDriver::AlertsShown();
-    AnalysisTest::Directly([&] { return Closed(Pressed(*direct, c.Variable, c.Transform).weak_from_this()); });
+    AnalysisTest::Directly([&] { return EditTest::Closed(Pressed(*direct, c.Variable, c.Transform).weak_from_this()); });
     EXPECT_EQ(alerts, TestDriver::AlertsShown());
     const String heading = String(c.Transform) + "(" + c.Variable + ")";
     const std::vector<String> cells = Column(*beside, heading);
