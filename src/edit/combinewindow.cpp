@@ -67,6 +67,9 @@ void CalculateWindow::CreateButton_Action() {
 
 void CalculateWindow::Write(const CombineResult& column) {
   if (!DataSet) return Close();  // the data window has gone
-  if (!EditSheets::AddColumn(*DataSet, column.Heading, column.Cells)) return;
+  // Writing a column of millions of cells holds the main thread for
+  // seconds: the pointer goes on saying the sheet is at work till it is done.
+  ShowWorking(true);
+  if (!EditSheets::AddColumn(*DataSet, column.Heading, column.Cells)) return ShowWorking(false);
   Close();
 }

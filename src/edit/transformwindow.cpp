@@ -103,8 +103,11 @@ void TransformWindow::Write(const Transforms::TransformSettings& settings, const
   if (!DataSet) return Close();  // the data window has gone
   if (!column.Written) return Close();
   const String heading = Transforms::Heading(settings.Transform, settings.Variable);
+  // Writing a column of millions of cells holds the main thread for
+  // seconds: the pointer goes on saying the sheet is at work till it is done.
+  ShowWorking(true);
   // Cancelled when the user would not write over a column of the data.
-  if (!EditSheets::AddColumn(*DataSet, heading, column.Cells)) return;
+  if (!EditSheets::AddColumn(*DataSet, heading, column.Cells)) return ShowWorking(false);
   if (column.NotFinite > 0)
     Platform::ShowAlert(heading + ": " + std::to_string(column.NotFinite) +
                         (column.NotFinite == 1 ? " value has" : " values have") +

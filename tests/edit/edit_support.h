@@ -130,4 +130,16 @@ class CountingChild : public ChildWindow {
   Integer Updates = 0;
 };
 
+// A registered window of the data set that notes, at each update notice
+// (a column written sends one while it is written), whether the sheet
+// shows it is at work.
+class WatchingChild : public ChildWindow {
+ public:
+  void UpdateWindow() override {
+    if (const std::shared_ptr<Platform::TopWindow> sheet = Sheet.lock()) Seen.push_back(sheet->ShowsWorking());
+  }
+  std::weak_ptr<Platform::TopWindow> Sheet;
+  std::vector<bool> Seen;
+};
+
 }  // namespace EditTest
