@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -30,6 +31,11 @@
 #include "analysis/principalwindow.h"
 #include "app/menutable.h"
 #include "app/parvex.h"
+#include "edit/combinewindow.h"
+#include "edit/orderwindow.h"
+#include "edit/samplewindow.h"
+#include "edit/splitwindow.h"
+#include "edit/transformwindow.h"
 #include "learn/largenumberswindow.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
@@ -37,6 +43,7 @@
 #include "platform/menus.h"
 #include "platform/window.h"
 #include "plots/twosampleplots.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -147,6 +154,23 @@ const char* ItemOn(benchmark::State& state, const Platform::TopWindow* data) {
   return item;
 }
 
+// Closes every window but the data window, untimed, once their work is done.
+void CloseOthersUntimed(benchmark::State& state, const Platform::TopWindow* data) {
+  state.PauseTiming();
+  CloseOthers(data);
+  Platform::Background::WaitForAll();
+  Platform::AppShell::ProcessPendingEvents();
+  state.ResumeTiming();
+}
+
+// The counters of the runs from the sums over them.
+void TurnCounters(benchmark::State& state, double answer, double longest, double shown) {
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["answer_ms"] = answer / runs;
+  state.counters["longest_ms"] = longest / runs;
+  state.counters["shown_ms"] = shown / runs;
+}
+
 // Opens the window of item range(0) on the data set of rows rows.
 void OpenOnRows(benchmark::State& state, int rows) {
   const Platform::TopWindow* data = OpenRows(rows);
@@ -176,16 +200,9 @@ void OpenOnRows(benchmark::State& state, int rows) {
     Platform::AppShell::ProcessPendingEvents();
     longest += std::max(turns, Since(turn));
     shown += Since(start);
-    state.PauseTiming();
-    CloseOthers(data);
-    Platform::Background::WaitForAll();
-    Platform::AppShell::ProcessPendingEvents();
-    state.ResumeTiming();
+    CloseOthersUntimed(state, data);
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["answer_ms"] = answer / runs;
-  state.counters["longest_ms"] = longest / runs;
-  state.counters["shown_ms"] = shown / runs;
+  TurnCounters(state, answer, longest, shown);
   Platform::TakeRecordedAlerts();
 }
 
@@ -360,6 +377,80 @@ BENCHMARK(BM_LargeNumbersOnAGroupingText)
     ->Args({10000000, 0})
     ->Args({10000000, 1})
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// An Edit sheet opened from its menu item on the data set of range(0) rows
+// and its button pressed as a user presses it (range(1): 0 Transform, Log10
+// of x1; 1 Combine, x1 / x2; 2 Split, x1 at the middle of its slider; 3
+// Sample, every row; 4 Order, the grades reversed): answer_ms, until the
+// main thread is free after the press, longest_ms, the longest single turn
+// of the main thread until no work runs, shown_ms, until then, and peak_mb,
+// the process's peak memory after it.
+void BM_EditPressOnRows(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+  if (!data || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  const char* items[] = {"EditTransform", "EditDifference", "EditSplit", "EditSample", "EditOrder"};
+  const Integer k = state.range(1);
+  state.SetLabel(items[k]);
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Integer before = Platform::Windows::Count();
+    if (!Platform::ChooseMenuItem(items[k]) || Platform::Windows::Count() <= before) {
+      state.SkipWithError("the window did not open");
+      break;
+    }
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    std::function<void()> press;
+    for (Integer j = 0; j < Platform::Windows::Count() && !press; ++j) {
+    Platform::TopWindow& sheet = *Platform::Windows::At(j);
+    if (auto* w = dynamic_cast<TransformWindow*>(&sheet)) {
+      w->XMenu->PickRowByText("x1");
+      w->TMenu->PickRowByText("Log10");
+      press = [w] { w->CreateButton->Press(); };
+    } else if (auto* w = dynamic_cast<CalculateWindow*>(&sheet)) {
+      w->XMenu->PickRowByText("x1");
+      w->YMenu->PickRowByText("x2");
+      w->CombineMenu->PickRowByText("X/Y");
+      press = [w] { w->CreateButton->Press(); };
+    } else if (auto* w = dynamic_cast<SplitWindow*>(&sheet)) {
+      w->VariableMenu->PickRowByText("x1");
+      LongestTurnUntilDone(std::chrono::steady_clock::now());
+      w->SplitSlider->DragTo(w->SplitSlider->Maximum() / 2);
+      press = [w] { w->CreateButton->Press(); };
+    } else if (auto* w = dynamic_cast<SampleWindow*>(&sheet)) {
+      w->SizeMenu->SetSelectedIndex(w->SizeMenu->RowCount() - 1);
+      press = [w] { w->PushButton1->Press(); };
+    } else if (auto* w = dynamic_cast<OrderWindow*>(&sheet)) {
+      w->VariableMenu->PickRowByText("grade");
+      press = [w] {
+        w->ValuesBox->MoveRow(0, w->ValuesBox->RowCount() - 1);
+        w->ChangeButton->Press();
+      };
+    }
+    }
+    if (!press) {
+      state.SkipWithError("no sheet opened");
+      break;
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    press();
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+    CloseOthersUntimed(state, data);
+  }
+  TurnCounters(state, answer, longest, shown);
+  state.counters["peak_mb"] = BenchSupport::PeakMegabytes();
+  Platform::TakeRecordedAlerts();
+}
+BENCHMARK(BM_EditPressOnRows)
+    ->ArgsProduct({{1000000, 10000000}, {0, 1, 2, 3, 4}})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The same on ten million rows, once each; last, so that the smaller data

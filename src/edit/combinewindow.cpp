@@ -1,5 +1,9 @@
 #include "edit/combinewindow.h"
 
+#include <atomic>
+#include <memory>
+#include <vector>
+
 #include "data/variablemenus.h"
 #include "edit/editsheet.h"
 #include "platform/controlrows.h"
@@ -32,6 +36,7 @@ void CalculateWindow::MakeControls() {
   PushButton1->SetRole(Platform::CommandButton::Role::Cancel);
   CreateButton->OnAction = [this] { CreateButton_Action(); };
   PushButton1->OnAction = [this] { Close(); };
+  for (Platform::ChoiceMenu* menu : {XMenu, YMenu, CombineMenu}) menu->OnChange = [this] { work_.Stop(); };
 }
 
 void CalculateWindow::OnOpened() {
@@ -49,7 +54,22 @@ CombineSettings CalculateWindow::Settings() const {
 
 void CalculateWindow::CreateButton_Action() {
   if (!DataSet) return Close();  // the data window has gone
-  const CombineResult column = Combine::Compute(*DataSet, Settings());
-  if (!EditSheets::AddColumn(*DataSet, column.Heading, column.Cells)) return;
+  const CombineSettings settings = Settings();
+  if (!BesideWork::WorkedBeside(*DataSet)) return Write(Combine::Compute(*DataSet, settings));
+  std::vector<String> names{settings.X};
+  if (settings.Y != settings.X) names.push_back(settings.Y);
+  work_.Start(std::make_shared<Work>(*DataSet, names, std::vector<String>{},
+                                     [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       return Combine::Compute(copy.Copied(), settings);
+                                     }),
+              true);
+}
+
+void CalculateWindow::Write(const CombineResult& column) {
+  if (!DataSet) return Close();  // the data window has gone
+  // Writing a column of millions of cells holds the main thread for
+  // seconds: the pointer goes on saying the sheet is at work till it is done.
+  ShowWorking(true);
+  if (!EditSheets::AddColumn(*DataSet, column.Heading, column.Cells)) return ShowWorking(false);
   Close();
 }

@@ -1,9 +1,17 @@
 #pragma once
 // The Combine dialog (Edit > "Combine..."): a sheet that adds a column
 // computed row by row from two numeric variables X and Y (edit/combine.h).
+//
+// On a large data set the two variables are copied a part at each turn of
+// the event loop and the column worked out beside the sheet, which answers
+// meanwhile and shows it is at work; the column is written once it is
+// done. Cancel, closing the sheet or a new choice in a menu stops the work
+// and writes nothing.
 
+#include <memory>
 #include <vector>
 
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "edit/combine.h"
 #include "platform/controls.h"
@@ -23,9 +31,25 @@ class CalculateWindow : public DataSetWindow {
 
   void CreateButton_Action();
   CombineSettings Settings() const;
+  // Whether the column of a large data set is being worked out beside.
+  bool Computing() const { return work_.Running(); }
+
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+  void OnLeaving() override { work_.Stop(); }
+
+ private:
+  // Writes the column and closes, unless the user would not write over a
+  // column of the data.
+  void Write(const CombineResult& column);
+  using Work = BesideWork::CopiedWork<CombineResult>;
+  BesideWork::PartCopiedJob<Work, CombineResult> work_{
+      *this, CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { CreateButton_Action(); }, [this](CombineResult& column) { Write(column); },
+       &BesideWork::Job::AtWorkStart}};
 };

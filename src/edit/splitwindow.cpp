@@ -139,10 +139,13 @@ void SplitWindow::CreateButton_Action() {
   const String name = settings.Variable + " \u2265 " + Grid.PointText(settings.Point);
   const Double s = Grid.Point(settings.Point);
   const Integer v = DataSet->ContinuousID(settings.Variable);
+  // Writing a column of millions of cells holds the main thread for
+  // seconds: the pointer says the sheet is at work till it is done.
+  ShowWorking(true);
   std::vector<String> cells(Platform::Index(DataSet->Observations) + 1);
   if (v > 0)
     for (Integer i = 1; i <= DataSet->Observations; ++i)
       if (DataSet->IsPresent(v, i)) cells[Platform::Index(i)] = DataSet->Value(v, i) >= s ? "Yes" : "No";
-  if (!EditSheets::AddColumn(*DataSet, name, cells)) return;
+  if (!EditSheets::AddColumn(*DataSet, name, cells)) return ShowWorking(false);
   Close();
 }

@@ -1,6 +1,9 @@
 #include "edit/transformwindow.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/variablemenus.h"
 #include "edit/editsheet.h"
@@ -48,6 +51,7 @@ void TransformWindow::OnOpened() {
 }
 
 void TransformWindow::XMenu_Change() {
+  work_.Stop();
   if (!DataSet) return Close();  // the data window has gone
   TMenu->RemoveAllRows();
   const bool categorical = DataSet->IsCategorical(XMenu->Text());
@@ -57,6 +61,7 @@ void TransformWindow::XMenu_Change() {
 }
 
 void TransformWindow::TMenu_Change() {
+  work_.Stop();
   // The menu has no row while XMenu_Change refills it.
   const bool reliability =
       TMenu->SelectedIndex() >= 0 && Settings().Transform == Transforms::Transformation::Reliability;
@@ -77,11 +82,32 @@ void TransformWindow::CreateButton_Action() {
     Platform::ShowAlert("The Reliability transformation is not available.");
     return Close();
   }
-  const Transforms::Column column = Transforms::Compute(*DataSet, settings);
+  if (BesideWork::WorkedBeside(*DataSet) && DataSet->VariableID(settings.Variable) > 0)
+    return StartComputing(settings);
+  Write(settings, Transforms::Compute(*DataSet, settings));
+}
+
+void TransformWindow::StartComputing(const Transforms::TransformSettings& settings) {
+  settings_ = settings;
+  const bool categorical = DataSet->IsCategorical(settings.Variable);
+  const std::vector<String> names{settings.Variable};
+  work_.Start(std::make_shared<Work>(*DataSet, categorical ? std::vector<String>{} : names,
+                                     categorical ? names : std::vector<String>{},
+                                     [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       return Transforms::Compute(copy.Copied(), settings);
+                                     }),
+              true);
+}
+
+void TransformWindow::Write(const Transforms::TransformSettings& settings, const Transforms::Column& column) {
+  if (!DataSet) return Close();  // the data window has gone
   if (!column.Written) return Close();
   const String heading = Transforms::Heading(settings.Transform, settings.Variable);
+  // Writing a column of millions of cells holds the main thread for
+  // seconds: the pointer goes on saying the sheet is at work till it is done.
+  ShowWorking(true);
   // Cancelled when the user would not write over a column of the data.
-  if (!EditSheets::AddColumn(*DataSet, heading, column.Cells)) return;
+  if (!EditSheets::AddColumn(*DataSet, heading, column.Cells)) return ShowWorking(false);
   if (column.NotFinite > 0)
     Platform::ShowAlert(heading + ": " + std::to_string(column.NotFinite) +
                         (column.NotFinite == 1 ? " value has" : " values have") +

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -147,6 +148,78 @@ TEST_F(CombineWindowTest, CancelAndFileCloseChangeNothing) {
   ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
   EXPECT_TRUE(c.IsClosed());
   EXPECT_EQ(data->DataBox().ColumnCount(), 2);
+}
+
+// ---- A large data set: the column worked out beside ----------------------
+
+using AnalysisTest::HeldWork;
+
+class CombineLargeTest : public CombineWindowTest {
+ protected:
+  void TearDown() override {
+    CalculateWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    CombineWindowTest::TearDown();
+  }
+  static CalculateWindow& Pressed(DataWindow& data, const String& x, const String& operation, const String& y) {
+    CalculateWindow& w = OpenCombine(data);
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "XMenu", x));
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "CombineMenu", operation));
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "YMenu", y));
+    TestDriver::PressButton(w, "CreateButton");
+    return w;
+  }
+};
+
+// At work the sheet stays open, says so and has written nothing; a new
+// variable picked stops the work, and Combine then writes the one picked.
+TEST_F(CombineLargeTest, TheSheetAnswersWhileTheColumnIsWorkedOut) {
+  HeldWork held;
+  auto data = AnalysisTest::LargeData();
+  CalculateWindow& w = Pressed(*data, "x", "X/Y", "y");
+  EditTest::ExpectHeldWithNothingWritten(w, held, *data, 4);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YMenu", "z"));
+  EditTest::ExpectTheWorkStopped(w, held, *data, 4);
+  const std::weak_ptr<Platform::TopWindow> sheet = w.weak_from_this();
+  EditTest::WatchingChild watching;
+  watching.Sheet = sheet;
+  data->RegisterChild(&watching);
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_TRUE(EditTest::ClosedOnceDone(sheet));
+  // The pointer said so while the column was written too.
+  EXPECT_EQ(watching.Seen, std::vector<bool>{true});
+  data->Children[static_cast<std::size_t>(watching.ChildID)] = nullptr;
+  EXPECT_EQ(EditTest::Headings(*data), (std::vector<String>{"x", "y", "z", "g", "x/z"}));
+}
+
+TEST_F(CombineLargeTest, CancelStopsTheWorkAndWritesNothing) {
+  HeldWork held;
+  auto data = AnalysisTest::LargeData();
+  CalculateWindow& w = Pressed(*data, "x", "X-Y", "y");
+  EditTest::ExpectCancelStopsTheWork(w, held, *data, 4);
+}
+
+// Copied a part at a time and worked out beside, the column of each
+// operation is the one worked out at once, cell for cell: missing values,
+// a division by 0 and a variable combined with itself.
+TEST_F(CombineLargeTest, TheColumnBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  CalculateWindow::CellsCopiedAtOnce = 500;
+  auto beside = AnalysisTest::LargeData();
+  auto direct = AnalysisTest::LargeData();
+  const struct {
+    const char *X, *Operation, *Y, *Heading;
+  } cases[] = {{"x", "X/Y", "z", "x/z"}, {"y", "X-Y", "x", "y-x"}, {"z", "X*Y", "z", "z*z"}, {"x", "X+Y", "y", "x+y"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Heading);
+    CalculateWindow& w = Pressed(*beside, c.X, c.Operation, c.Y);
+    EXPECT_TRUE(w.Computing());
+    EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+    AnalysisTest::Directly([&] { return EditTest::Closed(Pressed(*direct, c.X, c.Operation, c.Y).weak_from_this()); });
+    const std::vector<String> cells = Column(*beside, c.Heading);
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(AnalysisTest::kLargeData));
+    EXPECT_EQ(cells, Column(*direct, c.Heading));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -70,11 +71,75 @@ namespace EditTest {
 // A slice that keeps the ticked texts of one variable.
 using TickSlice = AnalysisTest::TickSlice;
 
+// Whether the sheet is closed (and perhaps gone) by now.
+inline bool Closed(const std::weak_ptr<Platform::TopWindow>& sheet) {
+  const std::shared_ptr<Platform::TopWindow> alive = sheet.lock();
+  return !alive || alive->IsClosed();
+}
+
+// A sheet whose work beside is held at its start: open, at work, saying
+// so, and the data set still of its columns.
+template <typename Sheet>
+void ExpectHeldWithNothingWritten(Sheet& w, AnalysisTest::HeldWork& held, const DataWindow& data, Integer columns) {
+  ASSERT_TRUE(held.Started());
+  EXPECT_FALSE(w.IsClosed());
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(data.DataBox().ColumnCount(), columns);
+}
+
+// The same after a new choice in a menu: its work stopped, and nothing
+// written once the hold is released.
+template <typename Sheet>
+void ExpectTheWorkStopped(Sheet& w, AnalysisTest::HeldWork& held, const DataWindow& data, Integer columns) {
+  EXPECT_FALSE(w.Computing());
+  EXPECT_FALSE(w.ShowsWorking());
+  EXPECT_TRUE(held.Cancelled(1));
+  held.released = true;
+  TestDriver::Settle();
+  EXPECT_EQ(data.DataBox().ColumnCount(), columns);
+}
+
+// Cancel pressed on a sheet whose work is held: the sheet closes, the work
+// stops and nothing is written.
+inline void ExpectCancelStopsTheWork(Platform::TopWindow& w, AnalysisTest::HeldWork& held, const DataWindow& data,
+                                     Integer columns) {
+  ASSERT_TRUE(held.Started());
+  TestDriver::PressButton(w, "PushButton1");
+  EXPECT_TRUE(w.IsClosed());
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_EQ(held.cancelled.load(), held.started.load());
+  EXPECT_EQ(data.DataBox().ColumnCount(), columns);
+}
+
+// Turns the event loop until the sheet, at work beside, has closed (at
+// most a hundred turns); whether it has.
+inline bool ClosedOnceDone(const std::weak_ptr<Platform::TopWindow>& sheet) {
+  for (int turn = 0; turn < 100 && !Closed(sheet); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  return Closed(sheet);
+}
+
 // A registered window of the data set that counts its update notices.
 class CountingChild : public ChildWindow {
  public:
   void UpdateWindow() override { ++Updates; }
   Integer Updates = 0;
+};
+
+// A registered window of the data set that notes, at each update notice
+// (a column written sends one while it is written), whether the sheet
+// shows it is at work.
+class WatchingChild : public ChildWindow {
+ public:
+  void UpdateWindow() override {
+    if (const std::shared_ptr<Platform::TopWindow> sheet = Sheet.lock()) Seen.push_back(sheet->ShowsWorking());
+  }
+  std::weak_ptr<Platform::TopWindow> Sheet;
+  std::vector<bool> Seen;
 };
 
 }  // namespace EditTest

@@ -196,6 +196,27 @@ TEST_F(SplitLargeTest, TheSheetAnswersWhileTheValuesAreRead) {
   EXPECT_EQ(Showing(w), "0.0|3000|0|100.0%|0.0%|50|0|Create");
 }
 
+// Once the values are read, Create writes the column with the pointer
+// saying the sheet is at work while it is written.
+TEST_F(SplitLargeTest, ThePointerSaysTheSheetIsAtWorkWhileTheColumnIsWritten) {
+  HeldWork held;
+  held.released = true;
+  auto data = AnalysisTest::LargeData();
+  // Told of the write before the sheet is, which reads the values afresh.
+  EditTest::WatchingChild watching;
+  data->RegisterChild(&watching);
+  SplitWindow& w = OpenSplit(*data);
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  ASSERT_FALSE(w.Computing());
+  watching.Sheet = w.weak_from_this();
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_TRUE(EditTest::Closed(watching.Sheet));
+  EXPECT_EQ(watching.Seen, std::vector<bool>{true});
+  EXPECT_EQ(data->DataBox().ColumnCount(), 5);
+  data->Children[static_cast<std::size_t>(watching.ChildID)] = nullptr;
+}
+
 TEST_F(SplitLargeTest, CancelStopsTheWork) {
   HeldWork held;
   auto data = AnalysisTest::LargeData();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -396,6 +397,88 @@ TEST_F(TransformWindowTest, CancelAndReliabilityWriteNothing) {
   TestDriver::PressButton(r, "CreateButton");
   EXPECT_EQ(data->DataBox().ColumnCount(), 2);
   EXPECT_EQ(TestDriver::AlertsShown(), (std::vector<String>{"The Reliability transformation is not available."}));
+}
+
+// ---- A large data set: the column worked out beside ----------------------
+
+using AnalysisTest::HeldWork;
+
+class TransformLargeTest : public TransformWindowTest {
+ protected:
+  void TearDown() override {
+    TransformWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    TransformWindowTest::TearDown();
+  }
+  static TransformWindow& Pressed(DataWindow& data, const String& variable, const String& transform) {
+    TransformWindow& w = OpenTransform(data);
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "XMenu", variable));
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "TMenu", transform));
+    TestDriver::PressButton(w, "CreateButton");
+    return w;
+  }
+};
+
+// At work the sheet stays open, says so and has written nothing; a new
+// transformation picked stops the work, and Transform then writes the one
+// picked.
+TEST_F(TransformLargeTest, TheSheetAnswersWhileTheColumnIsWorkedOut) {
+  HeldWork held;
+  auto data = AnalysisTest::LargeData();
+  TransformWindow& w = Pressed(*data, "x", "Log10");
+  EditTest::ExpectHeldWithNothingWritten(w, held, *data, 4);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "TMenu", "Ln"));
+  EditTest::ExpectTheWorkStopped(w, held, *data, 4);
+  EXPECT_FALSE(w.IsClosed());
+  const std::weak_ptr<Platform::TopWindow> sheet = w.weak_from_this();
+  EditTest::WatchingChild watching;
+  watching.Sheet = sheet;
+  data->RegisterChild(&watching);
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_TRUE(EditTest::ClosedOnceDone(sheet));
+  // The pointer said so while the column was written too.
+  EXPECT_EQ(watching.Seen, std::vector<bool>{true});
+  data->Children[static_cast<std::size_t>(watching.ChildID)] = nullptr;
+  EXPECT_EQ(EditTest::Headings(*data), (std::vector<String>{"x", "y", "z", "g", "Ln(x)"}));
+}
+
+TEST_F(TransformLargeTest, CancelStopsTheWorkAndWritesNothing) {
+  HeldWork held;
+  auto data = AnalysisTest::LargeData();
+  TransformWindow& w = Pressed(*data, "y", "Rank");
+  EditTest::ExpectCancelStopsTheWork(w, held, *data, 4);
+}
+
+// Copied a part at a time and worked out beside, in a slice, the column of
+// each kind of transformation is the one worked out at once, cell for cell,
+// and an overflow is told of as it is then.
+TEST_F(TransformLargeTest, TheColumnBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  TransformWindow::CellsCopiedAtOnce = 500;
+  auto beside = AnalysisTest::LargeData();
+  auto direct = AnalysisTest::LargeData();
+  EditTest::TickSlice slice("g", {"p", "r"});
+  for (DataWindow* data : {beside.get(), direct.get()}) {
+    data->AddSlice(&slice);
+    data->UpdateSliced();
+  }
+  const struct {
+    const char* Variable;
+    const char* Transform;
+  } cases[] = {{"x", "Log10"}, {"y", "Rank"}, {"x", "Standard"}, {"y", "Exp"}, {"g", "Code"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Variable) + " " + c.Transform);
+    TransformWindow& w = Pressed(*beside, c.Variable, c.Transform);
+    EXPECT_TRUE(w.Computing());
+    EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+    const std::vector<String> alerts = TestDriver::AlertsShown();
+    AnalysisTest::Directly([&] { return EditTest::Closed(Pressed(*direct, c.Variable, c.Transform).weak_from_this()); });
+    EXPECT_EQ(alerts, TestDriver::AlertsShown());
+    const String heading = String(c.Transform) + "(" + c.Variable + ")";
+    const std::vector<String> cells = Column(*beside, heading);
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(AnalysisTest::kLargeData));
+    EXPECT_EQ(cells, Column(*direct, heading));
+  }
 }
 
 }  // namespace
