@@ -208,6 +208,7 @@ TEST_F(LargeSave, ACharacterTheEncodingLacksAtTheEndLeavesTheFile) {
 // separators and line ends, long and missing fields, its own line end),
 // but for the cells edited, which are written anew, and the column added
 // to every row. The expected text is put together from the lines alone.
+// Saved again, it stays as it is.
 TEST_F(LargeSave, AShuffledTableKeepsEachRowsOwnLine) {
   constexpr int kLines = 1200;
   struct Case {
@@ -300,6 +301,11 @@ TEST_F(LargeSave, AShuffledTableKeepsEachRowsOwnLine) {
     EXPECT_TRUE(saved == expected) << c.what << ": first differs at byte " << first << ": \""
                                    << saved.substr(first > 40 ? first - 40 : 0, 80) << "\" for \""
                                    << expected.substr(first > 40 ? first - 40 : 0, 80) << "\"";
+    // Saved again, the rows are in the file's order but still shown in
+    // another than the table stores them.
+    t.TakeShownRowsAsFileRows();
+    ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << c.what << ": " << message;
+    EXPECT_TRUE(ReadBytes(path) == expected) << c.what << ": saved again";
     std::filesystem::remove(path);
   }
 }
