@@ -341,7 +341,8 @@ class BlockOfRows {
         starts_(starts),
         text_(text),
         split_(split),
-        most_(std::clamp<Integer>(kCells / std::max<Integer>(table.ColumnCount(), 1), 1, kMostRows)) {}
+        most_(std::clamp<Integer>(kCells / std::max<Integer>(table.ColumnCount(), 1), 1,
+                                  starts ? kMostRows : kMostInOrder)) {}
   // Reads the rows from from on (as many as a block holds), and returns
   // how many.
   Integer Read(Integer from) {
@@ -391,7 +392,9 @@ class BlockOfRows {
     }
   }
 
-  static constexpr Integer kCells = Integer{1} << 20, kMostRows = Integer{1} << 16;
+  // Moved rows are read more at a time, so that the rows of a block lie
+  // closer in memory; rows in the file's order lie close at any count.
+  static constexpr Integer kCells = Integer{1} << 20, kMostRows = Integer{1} << 16, kMostInOrder = 4096;
   const CellTable& table_;
   const RowStarts* starts_;
   std::string_view text_, split_;
