@@ -553,6 +553,7 @@ BENCHMARK(BM_SaveLargeCsvKeepingItsFields)
     ->Iterations(3)
     ->Args({1000000, 0})
     ->Args({1000000, 1})
+    ->Args({1000000, 2})
     ->Args({10000000, 0})
     ->Args({10000000, 1})
     ->Args({10000000, 2});

@@ -280,6 +280,14 @@ class CellTable {
     for (Integer r = std::max(from, stored); r < until; ++r) visit(r, std::string_view());
   }
 
+  // The cells of rows from to until - 1 (inside the table), as CellView
+  // gives them, of every column: column c's in out[c * (until - from)] on.
+  // Rows shown in another order than they are stored (as a sort leaves
+  // them) are read in their stored order, each column's store from its
+  // start towards its end: for many rows, far apart in memory, that is
+  // several times as quick as reading them one after another as shown.
+  void RowsCells(Integer from, Integer until, std::string_view* out) const;
+
   // A column kept as numbers standing for its few distinct texts, for
   // readers that work per text rather than per cell: the count of its
   // non-empty texts, or -1 when the column is kept as plain text or holds

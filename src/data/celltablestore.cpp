@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "data/celltable.h"
 
@@ -191,4 +192,30 @@ std::string_view CellTable::PoolText(const Column& c, std::uint32_t code) {
   const Full& f = *c.full;
   const std::uint32_t from = code == 1 ? 0 : f.poolEnd[code - 2];
   return std::string_view(f.pool.data() + from, f.poolEnd[code - 1] - from);
+}
+
+void CellTable::RowsCells(Integer from, Integer until, std::string_view* out) const {
+  from = std::max<Integer>(from, 0);
+  until = std::min(until, rows_);
+  const Integer n = until - from;
+  if (n <= 0) return;
+  if (order_.empty()) {
+    for (Integer c = 0; c < columns_; ++c)
+      VisitColumnRows(c, from, until, [cells = out + c * n, from](Integer r, std::string_view cell) { cells[r - from] = cell; });
+    return;
+  }
+  // Each row's stored row, and below it the row's place among the rows.
+  std::vector<std::uint64_t> byStored(static_cast<std::size_t>(n));
+  for (Integer k = 0; k < n; ++k)
+    byStored[static_cast<std::size_t>(k)] = (static_cast<std::uint64_t>(StoredRow(from + k)) << 32) | static_cast<std::uint64_t>(k);
+  std::sort(byStored.begin(), byStored.end());
+  for (Integer c = 0; c < columns_; ++c) {
+    std::string_view* cells = out + c * n;
+    const bool edited = c < static_cast<Integer>(extraInColumn_.size()) && extraInColumn_[static_cast<std::size_t>(c)] > 0;
+    const bool stored = c < baseWidth_ && StoreOf(c);
+    for (const std::uint64_t key : byStored) {
+      const Integer k = static_cast<Integer>(key & 0xFFFFFFFFu);
+      cells[k] = edited ? CellView(from + k, c) : stored ? BaseCell(static_cast<Integer>(key >> 32), c) : std::string_view();
+    }
+  }
 }

@@ -284,9 +284,9 @@ void AppendLine(String& out, std::string_view text, std::size_t start, std::size
   if (!EndsWithLineEnd(text, end)) out += lineEnd;
 }
 
-// Where each row of a text starts, in little more than a byte a row: the
-// length of each line (with the blank lines before it), and the start of
-// every 64th; a line of 255 bytes or more has its length kept apart.
+// Where each row of a text starts, in a byte and a half a row: the length
+// of each line (with the blank lines before it), and the start of every
+// 16th; a line of 255 bytes or more has its length kept apart.
 class RowStarts {
  public:
   // Room is made for the rows expected at once: grown a row at a time,
@@ -314,7 +314,7 @@ class RowStarts {
   }
 
  private:
-  static constexpr std::size_t kBlock = 64, kLong = 255;
+  static constexpr std::size_t kBlock = 16, kLong = 255;
   std::size_t Length(std::size_t row) const {
     if (lengths_[row] < kLong) return lengths_[row];
     return std::lower_bound(long_.begin(), long_.end(), std::make_pair(row, std::size_t{0}))->second;
@@ -323,6 +323,87 @@ class RowStarts {
   std::vector<std::uint8_t> lengths_;
   std::vector<std::size_t> blocks_;
   std::vector<std::pair<std::size_t, std::size_t>> long_;  // row and length, by row
+};
+
+// A block of rows read before they are written: each one's row of the
+// file and its cells, column by column, and for rows moved from the
+// file's order a copy of the line each comes from. Rows shown in another
+// order than the file's, as a sort leaves them, lie far apart in the table
+// and in the file: reading them one after another as shown waits on
+// memory for each. A block reads its cells in the table's stored order
+// and its lines in the file's, each from its start towards its end.
+class BlockOfRows {
+ public:
+  // starts: those of the file's rows when rows moved, else null. text and
+  // split as KeptText has them.
+  BlockOfRows(const CellTable& table, const RowStarts* starts, std::string_view text, std::string_view split)
+      : table_(table),
+        starts_(starts),
+        text_(text),
+        split_(split),
+        most_(std::clamp<Integer>(kCells / std::max<Integer>(table.ColumnCount(), 1), 1,
+                                  starts ? kMostRows : kMostInOrder)) {}
+  // Reads the rows from from on (as many as a block holds), and returns
+  // how many.
+  Integer Read(Integer from) {
+    count_ = std::min(most_, table_.RowCount() - from);
+    const std::size_t n = static_cast<std::size_t>(count_);
+    fileRows_.resize(n);
+    for (Integer k = 0; k < count_; ++k) fileRows_[static_cast<std::size_t>(k)] = table_.FileRow(from + k);
+    cells_.resize(n * static_cast<std::size_t>(std::max<Integer>(table_.ColumnCount(), 1)));
+    table_.RowsCells(from, from + count_, cells_.data());
+    if (starts_) CopyLines();
+    return count_;
+  }
+  // The file's row of row k, or -1 when the file holds none for it.
+  Integer FileRow(Integer k) const { return fileRows_[static_cast<std::size_t>(k)]; }
+  std::string_view Cell(Integer k, Integer column) const { return cells_[static_cast<std::size_t>(column * count_ + k)]; }
+  // For rows moved: the copies of their lines, of the text and as split,
+  // and where row k's starts in them.
+  std::string_view Text() const { return lines_; }
+  std::string_view Split() const { return split_.data() == text_.data() ? std::string_view(lines_) : std::string_view(splitLines_); }
+  std::size_t LineStart(Integer k) const { return lineStarts_[static_cast<std::size_t>(k)]; }
+
+ private:
+  // The lines of the rows, taken in the file's order (a row's line with
+  // the blank lines before it, up to where the next row starts).
+  void CopyLines() {
+    byLine_.clear();
+    for (Integer k = 0; k < count_; ++k) {
+      const Integer line = fileRows_[static_cast<std::size_t>(k)];
+      if (line < 0 || line >= static_cast<Integer>(starts_->Rows()) ||
+          starts_->Start(static_cast<std::size_t>(line)) >= text_.size()) {
+        fileRows_[static_cast<std::size_t>(k)] = -1;
+        continue;
+      }
+      byLine_.push_back((static_cast<std::uint64_t>(line) << 32) | static_cast<std::uint64_t>(k));
+    }
+    std::sort(byLine_.begin(), byLine_.end());
+    lineStarts_.resize(static_cast<std::size_t>(count_));
+    lines_.clear();
+    splitLines_.clear();
+    const bool apart = split_.data() != text_.data();
+    for (const std::uint64_t key : byLine_) {
+      const std::size_t line = static_cast<std::size_t>(key >> 32);
+      const std::size_t start = starts_->Start(line), end = starts_->Start(line + 1);
+      lineStarts_[static_cast<std::size_t>(key & 0xFFFFFFFFu)] = lines_.size();
+      lines_.append(text_.substr(start, end - start));
+      if (apart) splitLines_.append(split_.substr(start, end - start));
+    }
+  }
+
+  // Moved rows are read more at a time, so that the rows of a block lie
+  // closer in memory; rows in the file's order lie close at any count.
+  static constexpr Integer kCells = Integer{1} << 20, kMostRows = Integer{1} << 16, kMostInOrder = 4096;
+  const CellTable& table_;
+  const RowStarts* starts_;
+  std::string_view text_, split_;
+  Integer most_, count_ = 0;
+  std::vector<std::string_view> cells_;
+  std::vector<Integer> fileRows_;
+  std::vector<std::uint64_t> byLine_;  // a row's line of the file, and below it its place in the block
+  std::vector<std::size_t> lineStarts_;
+  String lines_, splitLines_;
 };
 
 // What became of a text that keeps the file's bytes.
@@ -394,41 +475,50 @@ Kept KeptText(const CellTable& table, std::string_view text, std::string_view sp
   }
   std::size_t at = body;
   String pointed;
-  for (Integer r = 0; r < table.RowCount(); ++r) {
-    const Integer fileRow = table.FileRow(r);
-    std::size_t start = at;
-    if (!inOrder)
-      start = fileRow >= 0 && fileRow < static_cast<Integer>(starts.Rows()) ? starts.Start(static_cast<std::size_t>(fileRow)) : text.size();
-    line.clear();
-    std::size_t end = start;
-    if (fileRow >= 0 && start < text.size()) {
-      end = splitter.Run(
-          start, text.size(),
-          [&](std::string_view f, const char* b, const char* e) {
-            const Integer c = static_cast<Integer>(line.size());
-            if (layout.DecimalComma && !splitter.LastFieldQuoted() && DecimalCommaNumber(f, pointed)) f = pointed;
-            const bool same = c < columns && (f == "*" ? std::string_view() : f) == table.CellView(r, c);
-            line.push_back({offset(b), offset(e), same});
-          },
-          [](std::size_t) { return false; });
-    }
-    if (line.empty()) {
-      fields.Row(out, table, r);  // a row added since
+  BlockOfRows block(table, inOrder ? nullptr : &starts, text, split);
+  for (Integer from = 0; from < table.RowCount();) {
+    const Integer count = block.Read(from);
+    // Rows moved are split from the copies of their lines.
+    std::optional<FieldSplitter> moved;
+    if (!inOrder) moved.emplace(block.Split(), layout.Separator, layout.Eol);
+    FieldSplitter& rows = moved ? *moved : splitter;
+    const std::string_view rowsText = inOrder ? text : block.Text();
+    const char* const rowsBase = inOrder ? base : block.Split().data();
+    for (Integer k = 0; k < count; ++k) {
+      const Integer r = from + k, fileRow = block.FileRow(k);
+      const std::size_t start = inOrder ? at : fileRow >= 0 ? block.LineStart(k) : rowsText.size();
+      line.clear();
+      std::size_t end = start;
+      if (fileRow >= 0 && start < rowsText.size()) {
+        end = rows.Run(
+            start, rowsText.size(),
+            [&](std::string_view f, const char* b, const char* e) {
+              const Integer c = static_cast<Integer>(line.size());
+              if (layout.DecimalComma && !rows.LastFieldQuoted() && DecimalCommaNumber(f, pointed)) f = pointed;
+              const bool same = c < columns && (f == "*" ? std::string_view() : f) == block.Cell(k, c);
+              line.push_back({static_cast<std::size_t>(b - rowsBase), static_cast<std::size_t>(e - rowsBase), same});
+            },
+            [](std::size_t) { return false; });
+      }
+      if (line.empty()) {
+        fields.Row(out, table, r);  // a row added since
+        if (!to.Go()) return Kept::Stopped;
+        continue;
+      }
+      if (inOrder) at = end;
+      AppendLine(
+          out, rowsText, start, end, line, columns, fields.Separator(), fields.LineEnd(),
+          [&](String& o, Integer c) { fields.Cell(o, block.Cell(k, c)); },
+          // A row as wide as the heading line stays so when columns are added
+          // (read back, a short row is noted); one the file held short stays
+          // short unless a cell beyond it holds something, and so do the
+          // columns that longer rows of the file gave.
+          [&](Integer c) {
+            return (static_cast<Integer>(line.size()) >= width && c >= fileColumns) || !block.Cell(k, c).empty();
+          });
       if (!to.Go()) return Kept::Stopped;
-      continue;
     }
-    if (inOrder) at = end;
-    AppendLine(
-        out, text, start, end, line, columns, fields.Separator(), fields.LineEnd(),
-        [&](String& o, Integer c) { fields.Cell(o, table.CellView(r, c)); },
-        // A row as wide as the heading line stays so when columns are added
-        // (read back, a short row is noted); one the file held short stays
-        // short unless a cell beyond it holds something, and so do the
-        // columns that longer rows of the file gave.
-        [&](Integer c) {
-          return (static_cast<Integer>(line.size()) >= width && c >= fileColumns) || !table.CellView(r, c).empty();
-        });
-    if (!to.Go()) return Kept::Stopped;
+    from += count;
   }
   // Blank lines after the last row stay at the end, and a text whose last
   // line had no line end ends so again.

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace celltable_test {
@@ -64,6 +65,36 @@ TEST(CellStore, EveryKindOfColumnGivesBackItsCells) {
   t.ReorderRows(order);
   Cells reversed(want.rbegin(), want.rend());
   ExpectCells(t, reversed);
+}
+
+// The cells of a run of rows read at once, column by column, are those
+// CellView gives, whether the rows show in their stored order or shuffled,
+// with edits, a row added and columns beyond those stored.
+TEST(CellStore, ARunOfRowsReadAtOnceGivesEachRowsCells) {
+  for (const int rows : {40, 5000}) {
+    CellTable t;
+    BuildMixed(t, rows);
+    t.SetCell(3, 1, "edited");
+    t.SetColumnCount(6);
+    t.SetCell(5, 5, "beyond");
+    const auto expectRuns = [&t](const char* what) {
+      const Integer n = t.RowCount(), columns = t.ColumnCount();
+      for (const auto& [from, until] : {std::pair<Integer, Integer>{0, n}, {17, n / 2 + 3}, {n - 5, n}}) {
+        std::vector<std::string_view> cells(static_cast<std::size_t>((until - from) * columns));
+        t.RowsCells(from, until, cells.data());
+        for (Integer c = 0; c < columns; ++c)
+          for (Integer r = from; r < until; ++r)
+            ASSERT_EQ(cells[static_cast<std::size_t>(c * (until - from) + r - from)], t.CellView(r, c))
+                << what << ": row " << r << " column " << c << " of " << n;
+      }
+    };
+    expectRuns("stored order");
+    std::vector<Integer> order(static_cast<std::size_t>(t.RowCount()));
+    for (Integer r = 0; r < t.RowCount(); ++r) order[static_cast<std::size_t>(r)] = r * 7 % t.RowCount();
+    t.ReorderRows(order);
+    t.AddRow("new");
+    expectRuns("shuffled");
+  }
 }
 
 TEST(CellStore, CodesOfAFewTextColumnMatchItsCells) {

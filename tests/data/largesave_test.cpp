@@ -3,6 +3,7 @@
 // the file's own bytes, quoted where it would read otherwise, or not at all.
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -199,6 +200,113 @@ TEST_F(LargeSave, ACharacterTheEncodingLacksAtTheEndLeavesTheFile) {
     EXPECT_EQ(Entries(), linked ? 2u : 1u);
     std::filesystem::remove(path);
     std::filesystem::remove(second);
+  }
+}
+
+// A shuffled table of many rows saved over its file: each row is the
+// line the file holds for it, byte for byte (needless quotes, quoted
+// separators and line ends, long and missing fields, its own line end),
+// but for the cells edited, which are written anew, and the column added
+// to every row. The expected text is put together from the lines alone.
+// Saved again, it stays as it is.
+TEST_F(LargeSave, AShuffledTableKeepsEachRowsOwnLine) {
+  constexpr int kLines = 1200;
+  struct Case {
+    const char* what;
+    bool mixedEnds, edits, column, added, lastLineEnd;
+  } cases[] = {
+      {"shuffled alone", false, false, false, false, true},
+      {"shuffled alone, no last line end", false, false, false, false, false},
+      {"with edits", false, true, false, false, true},
+      {"mixed line ends, with edits", true, true, false, false, true},
+      {"a column added", false, true, true, false, true},
+      {"mixed line ends, a column and rows added", true, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    const auto lineEnd = [&](int i) -> String { return !c.mixedEnds ? "\n" : i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r"; };
+    // The fields of each line as the file holds them.
+    std::vector<std::vector<String>> fields;
+    for (int i = 0; i < kLines; ++i) {
+      String text;
+      switch (i % 5) {
+        case 0: text = "\"q" + std::to_string(i) + "\""; break;
+        case 1: text = "\"a,b\""; break;
+        case 2: text = "\"x\ny" + std::to_string(i % 4) + "\""; break;
+        case 3: text = ""; break;
+        default: text = String(250 + i % 20, static_cast<char>('a' + i % 26)); break;
+      }
+      const String value = i % 11 == 0 ? "*" : std::to_string(i * 37 % 100 / 10) + "." + std::to_string(i % 10);
+      fields.push_back({std::to_string(i), text, value});
+    }
+    String file = "n,t,v" + lineEnd(kLines);
+    for (int i = 0; i < kLines; ++i) file += fields[i][0] + "," + fields[i][1] + "," + fields[i][2] + lineEnd(i);
+    if (!c.lastLineEnd) file.pop_back();
+    const String path = Path("shuffled.csv");
+    WriteBytes(path, file);
+    ReadResult read = ReadDataFile(path);
+    ASSERT_TRUE(read.Opened) << c.what << ": " << read.Message;
+    CellTable& t = read.Table;
+    ASSERT_EQ(t.RowCount(), kLines) << c.what;
+    std::vector<Integer> order(kLines);
+    for (int i = 0; i < kLines; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::uint64_t state = 7;
+    for (int i = kLines - 1; i > 0; --i) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      std::swap(order[static_cast<std::size_t>(i)], order[(state >> 33) % static_cast<std::uint64_t>(i + 1)]);
+    }
+    t.ReorderRows(order);
+    String heading = "n,t,v";
+    if (c.column) {
+      t.SetColumnCount(4);
+      t.SetHeading(3, "z");
+      heading += ",z";
+    }
+    std::vector<std::vector<String>> shown;
+    for (int r = 0; r < kLines; ++r) {
+      std::vector<String> row = fields[static_cast<std::size_t>(order[static_cast<std::size_t>(r)])];
+      if (c.edits && r % 97 == 5) {
+        t.SetCell(r, 2, "12.5");
+        row[2] = "12.5";
+      }
+      if (c.edits && r % 89 == 3) {
+        t.SetCell(r, 1, "e f");
+        row[1] = "\"e f\"";
+      }
+      if (c.column) {
+        const String added = r % 7 == 0 ? std::to_string(r) : "";
+        if (!added.empty()) t.SetCell(r, 3, added);
+        row.push_back(added);
+      }
+      shown.push_back(row);
+    }
+    String expected = heading + lineEnd(kLines);
+    for (int r = 0; r < kLines; ++r) {
+      const int line = static_cast<int>(order[static_cast<std::size_t>(r)]);
+      const std::vector<String>& row = shown[static_cast<std::size_t>(r)];
+      for (std::size_t k = 0; k < row.size(); ++k) expected += (k > 0 ? "," : "") + row[k];
+      expected += !c.lastLineEnd && line == kLines - 1 ? t.Form().LineEnd : lineEnd(line);
+    }
+    if (c.added) {
+      t.AddRow("new");
+      t.SetCell(kLines, 2, "3");
+      expected += "new,,3," + t.Form().LineEnd;
+    }
+    if (!c.lastLineEnd) expected.resize(expected.size() - t.Form().LineEnd.size());
+    String message;
+    ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << c.what << ": " << message;
+    const String saved = ReadBytes(path);
+    EXPECT_EQ(saved.size(), expected.size()) << c.what;
+    std::size_t first = 0;
+    while (first < std::min(saved.size(), expected.size()) && saved[first] == expected[first]) ++first;
+    EXPECT_TRUE(saved == expected) << c.what << ": first differs at byte " << first << ": \""
+                                   << saved.substr(first > 40 ? first - 40 : 0, 80) << "\" for \""
+                                   << expected.substr(first > 40 ? first - 40 : 0, 80) << "\"";
+    // Saved again, the rows are in the file's order but still shown in
+    // another than the table stores them.
+    t.TakeShownRowsAsFileRows();
+    ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << c.what << ": " << message;
+    EXPECT_TRUE(ReadBytes(path) == expected) << c.what << ": saved again";
+    std::filesystem::remove(path);
   }
 }
 
