@@ -110,8 +110,8 @@ BENCHMARK(BM_DialogueActivation)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(ben
 // An activation on a million named rows: the main thread copies the data
 // window a part at each turn, and the job collects and draws beside it.
 // longest_ms is the longest single turn of the main thread over the
-// activations: the copy's parts and the job's end; the time is the wall
-// time until the job ends.
+// activations: the copy's parts and the job's end (end_ms the longest of
+// the ends); the time is the wall time until the job ends.
 // With the argument 0 the data window is read at once, as a small one is.
 void BM_DialogueActivationOnAMillionRows(benchmark::State& state) {
   OpenWindows closing;
@@ -120,13 +120,14 @@ void BM_DialogueActivationOnAMillionRows(benchmark::State& state) {
   const Integer columns = read.Table.ColumnCount();
   OpenDataWindow(std::move(read.Table), columns, "bench");
   auto window = Platform::Open<QuorlaneWindow>();
-  double longest = 0, busy = 0;
-  const auto turn = [&longest, &busy](const auto& what) {
+  double longest = 0, busy = 0, last = 0, ending = 0;
+  const auto turn = [&longest, &busy, &last](const auto& what) {
     const auto start = std::chrono::steady_clock::now();
     what();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     longest = std::max(longest, took.count());
     busy += took.count();
+    last = took.count();
   };
   while (window->Working()) {
     Platform::AppShell::ProcessPendingEvents();
@@ -139,10 +140,13 @@ void BM_DialogueActivationOnAMillionRows(benchmark::State& state) {
       turn([] { Platform::AppShell::ProcessPendingEvents(); });
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ending = std::max(ending, last);
     while (BesideWork::LettingGo() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   BesideWork::From = BesideWork::kFrom;
   state.counters["longest_ms"] = longest;
+  // The longest of the turns in which the job ended: its result shown.
+  state.counters["end_ms"] = ending;
   // The main thread's turns in all, per activation.
   state.counters["turns_ms"] = busy / static_cast<double>(state.iterations());
   state.counters["functions"] = static_cast<double>(window->BasicBeliefs->Data.NumberOfFunctions());

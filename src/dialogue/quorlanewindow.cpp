@@ -320,18 +320,22 @@ void QuorlaneWindow::StartJob(Dialogue::DialogueJob job, const Dialogue::Dialogu
   jobSentence_ = job.Sentence;
   auto self = std::static_pointer_cast<QuorlaneWindow>(shared_from_this());
   auto result = std::make_shared<Dialogue::DialogueResult>();
+  auto conjectures = std::make_shared<std::optional<Platform::PanelText>>();
   job_ = Platform::BackgroundJob::Start(
-      [job = std::move(job), settings, result](const std::atomic<bool>& cancelled) mutable {
+      [job = std::move(job), settings, result, conjectures](const std::atomic<bool>& cancelled) mutable {
         *result = Dialogue::Compute(job, settings, &cancelled);
         // What the rebuild copied of a large data window is freed here,
         // not on the main thread with the job.
         job.Rebuild.reset();
+        // The Conjectures page, long for a large data window, is made ready
+        // to show here too.
+        if (result->Rebuilt && !cancelled) conjectures->emplace(result->Conjectures);
       },
-      [self, result] { self->Show(*result); });
+      [self, result, conjectures] { self->Show(*result, std::move(*conjectures)); });
   ShowStatus();
 }
 
-void QuorlaneWindow::Show(const Dialogue::DialogueResult& result) {
+void QuorlaneWindow::Show(const Dialogue::DialogueResult& result, std::optional<Platform::PanelText> conjectures) {
   job_.reset();
   LetGoOf(std::exchange(BasicBeliefs, result.Base));
   assertedFacts_ = result.Facts;
@@ -342,7 +346,8 @@ void QuorlaneWindow::Show(const Dialogue::DialogueResult& result) {
     // The log shows the lines of the last build only.
     LogField->SetText("");
     for (const String& line : result.Log) AddLog(line);
-    ConjectureField->SetText(result.Conjectures);
+    if (conjectures) ConjectureField->SetText(std::move(*conjectures));
+    else ConjectureField->SetText(result.Conjectures);
     pageAtBuild_ = jobPage_;
     inputsAtBuild_ = jobInputs_;
   }

@@ -136,7 +136,8 @@ class QuorlaneWindow : public Platform::TopWindow {
   void StopJob();
   // The only place the work's result reaches the screen: takes its base and
   // facts and writes its pages, the status line and the stop's message.
-  void Show(const Dialogue::DialogueResult& result);
+  // The Conjectures page made ready beside, if it was, else from the result.
+  void Show(const Dialogue::DialogueResult& result, std::optional<Platform::PanelText> conjectures = std::nullopt);
   // Escape: stops the job in progress; false when none runs.
   bool StopByUser();
   // The status line: the work in progress, else the notice, else the note

@@ -9,6 +9,7 @@
 // handlers raised by a handler run nested, before it continues.
 
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -196,6 +197,22 @@ class EntryField : public ControlBase {
   void Focus();
 };
 
+// A text made ready to show in a TextPanel, on any thread. Most of the time
+// a panel takes to show a large text goes into this making, which need then
+// not hold the main thread: the window makes it beside and hands it over.
+class PanelText {
+ public:
+  explicit PanelText(const String& text);
+  PanelText(PanelText&&) noexcept;
+  PanelText& operator=(PanelText&&) noexcept;
+  ~PanelText();
+
+ private:
+  friend class TextPanel;
+  struct Made;
+  std::unique_ptr<Made> made_;
+};
+
 // Multi-line text area. Written with CR, LF or CR LF line breaks; read with
 // the lines joined by character 13. Text-change as for EntryField.
 class TextPanel : public ControlBase {
@@ -203,6 +220,8 @@ class TextPanel : public ControlBase {
   TextPanel(TopWindow& owner, const String& name, PixelRect rect, const String& text = "");
   String Text() const;
   void SetText(const String& text);
+  // Shows the text made ready as SetText shows it; a text is shown once.
+  void SetText(PanelText text);
   void AppendText(const String& text);
   void SetReadOnly(bool readOnly);
   std::function<void()> OnTextChange;

@@ -2,6 +2,10 @@
 // part at each turn of the events, so that the window answers meanwhile,
 // and the facts are drawn from the copy beside the main thread.
 
+#include <algorithm>
+
+#include "dialogue/collect.h"
+#include "platform/text.h"
 #include "window_support.h"
 
 using namespace TestDriver;
@@ -64,6 +68,21 @@ TEST_F(LargeDialogueTest, WhatIsCopiedAPartAtATimeGivesWhatIsReadAtOnce) {
   QuorlaneWindow& w = OpenDialogue();
   EXPECT_EQ(Seen(w), direct);
   EXPECT_EQ(Bars(direct[0]), "Collected data from ward.csv|Collected data from clinic.csv|");
+}
+
+// The Conjectures page is made ready beside the main thread and handed
+// over: what shows is every line of the text the build drew, in its order,
+// after the first activation and after one that replaces a page shown.
+TEST_F(LargeDialogueTest, TheConjecturesPageShowsTheTextTheBuildDrew) {
+  DeliverFiles({WriteFile("clinic.csv", kClinic)});
+  DeliverFiles({WriteFile("ward.csv", kWard)});
+  QuorlaneWindow& w = OpenDialogue();
+  for (int activation = 1; activation <= 2; ++activation) {
+    const String drawn = Platform::ReplaceEvery(Dialogue::ConjectureText(w.BasicBeliefs->Data, true), "\n", "\r");
+    ASSERT_GT(std::count(drawn.begin(), drawn.end(), '\r'), 3) << "a page of several lines";
+    EXPECT_EQ(w.ConjectureField->Text(), drawn) << "activation " << activation;
+    Reactivate(w);
+  }
 }
 
 // The dialogue comes to the front again while the data window is open.

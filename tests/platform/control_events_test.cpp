@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 #include "platform/textroom.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -394,6 +397,45 @@ TEST_F(ControlEvents, TextAreaReadsLinesJoinedByCharacter13) {
   panel.SetText("x");
   panel.SetText("x");
   EXPECT_EQ(w->panelChanges, 6) << "equal texts raise it too";
+}
+
+// Numbered lines, each different, so that a line lost, doubled or moved
+// shows in the text read back.
+String NumberedLines(int lines, const String& lineBreak) {
+  String text;
+  for (int i = 1; i <= lines; ++i) text += "line " + std::to_string(i) + " \xC3\xA4 x" + lineBreak;
+  return text;
+}
+
+TEST_F(ControlEvents, ATextMadeOnAnotherThreadShowsAsTheTextWrittenDirectly) {
+  auto w = Open<CountingWindow>();
+  auto& panel = Control<TextPanel>(*w, "Panel");
+  const std::vector<String> cases = {"one\rtwo", "one\r\ntwo\r\n", "", "no break", NumberedLines(40000, "\n"),
+                                     NumberedLines(3, "\r\n") + "end"};
+  for (const String& written : cases) {
+    panel.SetText(written);
+    const String direct = panel.Text();
+    panel.SetText("something else");
+    std::optional<PanelText> made;
+    std::thread([&made, &written] { made.emplace(written); }).join();
+    const int before = w->panelChanges;
+    panel.SetText(std::move(*made));
+    EXPECT_EQ(panel.Text(), direct) << written.substr(0, 40);
+    EXPECT_EQ(w->panelChanges, before + 1) << "one text-change per write";
+  }
+  // The panel goes on as a panel: typed at the end, written again.
+  panel.Type("z");
+  EXPECT_EQ(panel.Text().substr(panel.Text().size() - 5), "\rendz");
+  panel.SetText(PanelText("a\rb"));
+  panel.SetText("c\nd");
+  EXPECT_EQ(panel.Text(), "c\rd");
+}
+
+// A text made ready and never shown is let go of on the thread that holds it.
+TEST_F(ControlEvents, ATextMadeAndNeverShownIsFreedWhereverItIs) {
+  std::optional<PanelText> made(std::in_place, NumberedLines(100, "\n"));
+  std::thread([&made] { made.reset(); }).join();
+  EXPECT_FALSE(made.has_value());
 }
 
 TEST_F(ControlEvents, TabPanelRaisesChangeWithTheShownCaptionAndShowsOnlyItsOwnControls) {

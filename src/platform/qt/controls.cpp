@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
@@ -164,14 +163,6 @@ void SendKey(QWidget* w, const QString& ch) {
   QCoreApplication::sendEvent(w, &release);
 }
 
-void TypeInto(QWidget* w, const String& text) {
-  QString q = Q(text);
-  for (qsizetype i = 0; i < q.size(); ++i) {
-    qsizetype n = q.at(i).isHighSurrogate() && i + 1 < q.size() ? 2 : 1;
-    SendKey(w, q.mid(i, n));
-    i += n - 1;
-  }
-}
 
 Qt::Alignment QtAlign(TextAlign a) {
   switch (a) {
@@ -384,14 +375,6 @@ class FieldWidget : public QLineEdit {
   EntryField& field_;
 };
 
-String ToCarriageReturns(QString text) {
-  text.replace(QChar(0x2029), '\n');
-  return ReplaceEvery(S(text), "\n", "\r");
-}
-
-QString ToLineFeeds(const String& text) {
-  return Q(ReplaceEvery(ReplaceEvery(text, "\r\n", "\n"), "\r", "\n"));
-}
 
 // A one-line label too narrow for its text shows it cut with an ellipsis
 // rather than clipped in mid-letter, and whole in its tip: a caption beside
@@ -422,6 +405,24 @@ class LabelWidget : public QLabel {
 };
 
 }  // namespace
+
+void TypeInto(QWidget* w, const String& text) {
+  QString q = Q(text);
+  for (qsizetype i = 0; i < q.size(); ++i) {
+    qsizetype n = q.at(i).isHighSurrogate() && i + 1 < q.size() ? 2 : 1;
+    SendKey(w, q.mid(i, n));
+    i += n - 1;
+  }
+}
+
+String ToCarriageReturns(QString text) {
+  text.replace(QChar(0x2029), '\n');
+  return ReplaceEvery(S(text), "\n", "\r");
+}
+
+QString ToLineFeeds(const String& text) {
+  return Q(ReplaceEvery(ReplaceEvery(text, "\r\n", "\n"), "\r", "\n"));
+}
 
 // --- TextLabel
 
@@ -809,49 +810,6 @@ void EntryField::Focus() { Native().widget->setFocus(Qt::MouseFocusReason); }
 void EntryField::Type(const String& text) {
   auto* edit = static_cast<QLineEdit*>(Native().widget.data());
   edit->end(false);
-  TypeInto(edit, text);
-}
-
-// --- TextPanel
-
-namespace {
-class PanelWidget : public QPlainTextEdit {
- public:
-  using QPlainTextEdit::QPlainTextEdit;
-  bool writing = false;
-};
-}  // namespace
-
-TextPanel::TextPanel(TopWindow& owner, const String& name, PixelRect rect, const String& text)
-    : ControlBase(owner, name, rect) {
-  auto* edit = new PanelWidget(ContentOf(owner));
-  edit->setTabChangesFocus(true);
-  edit->setPlainText(ToLineFeeds(text));
-  QObject::connect(edit, &QPlainTextEdit::textChanged, [this, edit] {
-    if (!edit->writing && !Quiet() && OnTextChange) OnTextChange();
-  });
-  AttachWidget(*this, edit);
-}
-
-String TextPanel::Text() const {
-  NotInPaint("TextPanel::Text", Name());
-  return ToCarriageReturns(static_cast<QPlainTextEdit*>(Native().widget.data())->toPlainText()); }
-
-void TextPanel::SetText(const String& text) {
-  auto* edit = static_cast<PanelWidget*>(Native().widget.data());
-  edit->writing = true;
-  edit->setPlainText(ToLineFeeds(text));
-  edit->writing = false;
-  if (!Quiet() && OnTextChange) OnTextChange();
-}
-
-void TextPanel::AppendText(const String& text) { SetText(Text() + text); }
-
-void TextPanel::SetReadOnly(bool readOnly) { static_cast<QPlainTextEdit*>(Native().widget.data())->setReadOnly(readOnly); }
-
-void TextPanel::Type(const String& text) {
-  auto* edit = static_cast<QPlainTextEdit*>(Native().widget.data());
-  edit->moveCursor(QTextCursor::End);
   TypeInto(edit, text);
 }
 

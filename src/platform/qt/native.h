@@ -94,6 +94,12 @@ RasterImage RasterFromQImage(const QImage& image);
 // Gives a control its widget: geometry, font and visibility.
 void AttachWidget(ControlBase& control, QWidget* widget);
 QWidget* ContentOf(TopWindow& window);
+// The framework's text controls break lines with line feeds, the program's
+// texts with character 13 (a text written may hold CR, LF or CR LF).
+QString ToLineFeeds(const String& text);
+String ToCarriageReturns(QString text);
+// Types the text into the widget key by key, as the user does.
+void TypeInto(QWidget* w, const String& text);
 
 struct MenuNodeNative {
   // Items and separators; for menus their menu action. An item's is made
