@@ -147,6 +147,23 @@ const char* ItemOn(benchmark::State& state, const Platform::TopWindow* data) {
   return item;
 }
 
+// Closes every window but the data window, and waits till their work has
+// ended.
+void CloseSettled(const Platform::TopWindow* data) {
+  CloseOthers(data);
+  Platform::Background::WaitForAll();
+  Platform::AppShell::ProcessPendingEvents();
+}
+
+// The counters of the runs, from the sums of their turns.
+void ReportTurns(benchmark::State& state, double answer, double longest, double shown) {
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["answer_ms"] = answer / runs;
+  state.counters["longest_ms"] = longest / runs;
+  state.counters["shown_ms"] = shown / runs;
+  Platform::TakeRecordedAlerts();
+}
+
 // Opens the window of item range(0) on the data set of rows rows.
 void OpenOnRows(benchmark::State& state, int rows) {
   const Platform::TopWindow* data = OpenRows(rows);
@@ -177,16 +194,10 @@ void OpenOnRows(benchmark::State& state, int rows) {
     longest += std::max(turns, Since(turn));
     shown += Since(start);
     state.PauseTiming();
-    CloseOthers(data);
-    Platform::Background::WaitForAll();
-    Platform::AppShell::ProcessPendingEvents();
+    CloseSettled(data);
     state.ResumeTiming();
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["answer_ms"] = answer / runs;
-  state.counters["longest_ms"] = longest / runs;
-  state.counters["shown_ms"] = shown / runs;
-  Platform::TakeRecordedAlerts();
+  ReportTurns(state, answer, longest, shown);
 }
 
 // Closes of windows as a user closes them (File > Close, its Cmd+W, or the
@@ -244,9 +255,7 @@ void CloseOnRows(benchmark::State& state, int rows) {
     std::weak_ptr<Platform::TopWindow> gone = opened->weak_from_this();
     closes.Close(state, *opened);
     if (!gone.expired()) state.SkipWithError("the window did not close");
-    CloseOthers(data);
-    Platform::Background::WaitForAll();
-    Platform::AppShell::ProcessPendingEvents();
+    CloseSettled(data);
     state.ResumeTiming();
   }
   closes.Report(state);
@@ -368,6 +377,51 @@ void BM_OpenOnTenMillionRows(benchmark::State& state) { OpenOnRows(state, 100000
 BENCHMARK(BM_OpenOnTenMillionRows)->Apply(EveryDataSetItem)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_CloseOnTenMillionRows(benchmark::State& state) { CloseOnRows(state, 10000000); }
 BENCHMARK(BM_CloseOnTenMillionRows)->Apply(EveryDataSetItem)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A Visualise window of range(0) opened on ten million rows and, while it
+// is still at work on them, the data set coloured by its grouping text of
+// two levels from Edit > Colour, as an impatient user does: answer_ms and
+// longest_ms from the colour choice, shown_ms until the window has drawn
+// the coloured picture. The colouring is taken off again untimed.
+void BM_ColourWhileAtWorkOnTenMillionRows(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenRows(10000000);
+  const char* item = ItemOn(state, data);
+  if (!item) return;
+  // The grouping text "group", second of the file's variables.
+  const char* colour = "EditColour2";
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!Platform::ChooseMenuItem(item)) {
+      state.SkipWithError("the window did not open");
+      break;
+    }
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!Platform::ChooseMenuItem(colour)) {
+      state.SkipWithError("the colour item did not run");
+      break;
+    }
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+    state.PauseTiming();
+    Platform::ChooseMenuItem("EditColour0");
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    CloseSettled(data);
+    state.ResumeTiming();
+  }
+  ReportTurns(state, answer, longest, shown);
+}
+void EveryVisualiseItem(benchmark::internal::Benchmark* b) {
+  for (std::size_t k = 0; k < DataSetItems().size(); ++k)
+    if (std::string_view(DataSetItems()[k]).starts_with("Visualise")) b->Arg(static_cast<int64_t>(k));
+}
+BENCHMARK(BM_ColourWhileAtWorkOnTenMillionRows)
+    ->Apply(EveryVisualiseItem)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The data window of range(0) rows with a window of every Visualise item
 // open on it, each shown and settled, closed as a user closes it

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/workers.h"
 #include "numerics/optiontext.h"
 #include "platform/checked.h"
 #include "platform/onebased.h"
@@ -35,13 +36,52 @@ Integer LevelNames(const DataWindow& d, Integer v, std::vector<String>& names) {
   return levels;
 }
 
+// Pairs of level numbers fewer than this are counted in a table of their
+// own on each core.
+constexpr Integer kMostPairs = Integer{1} << 16;
+
+// The observations 1 to n counted by the pair of level numbers pair(o)
+// gives them, (a, b) at (a - 1) * nb + b - 1, those outside 1 to na and 1 to
+// nb not counted. Ten million observations take one core a tenth of a
+// second, so they are shared out in parts, each counted on a core of its
+// own into a table of its own; counts add exactly, so the sum is that of
+// one walk in order.
+template <class Pair>
+std::vector<Integer> PairCounts(Integer n, Integer na, Integer nb, const Pair& pair) {
+  const auto cells = static_cast<std::size_t>(std::max<Integer>(na, 0) * std::max<Integer>(nb, 0));
+  const Integer parts = std::max<Integer>(Workers::PartsFor(n, ObservationsPerPart), 1);
+  std::vector<std::vector<Integer>> partCounts(static_cast<std::size_t>(parts), std::vector<Integer>(cells, 0));
+  Workers::RunOver(n, parts, [&](Integer part) {
+    std::vector<Integer>& counts = partCounts[static_cast<std::size_t>(part)];
+    for (Integer o = 1 + n * part / parts; o <= n * (part + 1) / parts; ++o) {
+      const auto [a, b] = pair(o);
+      if (a >= 1 && a <= na && b >= 1 && b <= nb) ++counts[static_cast<std::size_t>((a - 1) * nb + b - 1)];
+    }
+  });
+  std::vector<Integer> counts(cells, 0);
+  for (const std::vector<Integer>& part : partCounts)
+    for (std::size_t k = 0; k < cells; ++k) counts[k] += part[k];
+  return counts;
+}
+
 LevelCounts CountLevels(const DataWindow& d, Integer v, Integer levels, const Colouring& colour) {
   LevelCounts c;
   c.Count.assign(Platform::Index(levels) + 1, 0.0);
   c.Coloured.assign(Platform::Index(levels) + 1, 0);
   c.Shade.assign(Platform::Index(levels) + 1, 0.0);
   const bool shaded = colour.Kind == Colouring::Continuous;
-  for (Integer o = 1; o <= d.Observations; ++o) {
+  // Unshaded, every observation counted is coloured. The shades' sums stay
+  // in one walk, in order, so that they come out as they always have.
+  const bool inParts = !shaded && levels <= kMostPairs;
+  if (inParts) {
+    const std::vector<Integer> counts =
+        PairCounts(d.Observations, levels, 1, [&d, v](Integer o) { return std::pair{d.CodeCell(v, o), Integer{1}}; });
+    for (Integer k = 1; k <= levels; ++k) {
+      At(c.Count, k) = static_cast<double>(counts[static_cast<std::size_t>(k - 1)]);
+      At(c.Coloured, k) = counts[static_cast<std::size_t>(k - 1)];
+    }
+  }
+  for (Integer o = 1; !inParts && o <= d.Observations; ++o) {
     const Integer k = CodeOf(d, v, o);
     if (k < 1 || k > levels) continue;
     At(c.Count, k) += 1;
@@ -63,12 +103,24 @@ ColourTable TallyColours(const DataWindow& d, Integer v, Integer levels, const C
   ColourTable t;
   t.Rows.assign(Platform::Index(levels) + 1, {});
   t.RowTotal.assign(Platform::Index(levels) + 1, 0.0);
-  LevelTally tally({levels, colour.Levels}, d.Observations);
-  for (Integer o = 1; o <= d.Observations; ++o) {
-    const Integer a = CodeOf(d, v, o), b = CodeOf(d, colour.Index, o);
-    if (a > 0 && b > 0) tally.Add(a, b);
+  // Read as the extraction walks read, once the walk has reported itself.
+  auto pair = [&d, v, &colour](Integer o) { return std::pair{d.CodeCell(v, o), d.CodeCell(colour.Index, o)}; };
+  std::vector<LevelTally::Cell> cells;
+  if (static_cast<double>(levels) * static_cast<double>(colour.Levels) <= static_cast<double>(kMostPairs)) {
+    const std::vector<Integer> counts = PairCounts(d.Observations, levels, colour.Levels, pair);
+    for (Integer a = 1; a <= levels; ++a)
+      for (Integer b = 1; b <= colour.Levels; ++b)
+        if (const Integer n = counts[static_cast<std::size_t>((a - 1) * colour.Levels + b - 1)]; n > 0)
+          cells.push_back({a, b, 1, n, 0});
+  } else {
+    LevelTally tally({levels, colour.Levels}, d.Observations);
+    for (Integer o = 1; o <= d.Observations; ++o) {
+      const auto [a, b] = pair(o);
+      if (a > 0 && b > 0) tally.Add(a, b);
+    }
+    cells = tally.Cells();
   }
-  for (const LevelTally::Cell& cell : tally.Cells()) {
+  for (const LevelTally::Cell& cell : cells) {
     At(t.Rows, cell.A).push_back(cell);
     At(t.RowTotal, cell.A) += static_cast<double>(cell.Count);
     t.Total += static_cast<double>(cell.Count);

@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/datawindow.h"
+#include "data/workers.h"
 #include "plots/barwindow.h"
+#include "plots/categoricalplots.h"
 #include "plots/circularwindow.h"
 #include "plots/factorwindow.h"
 #include "plots/logisticplot.h"
@@ -125,6 +131,52 @@ TEST(CategoricalCompute, CountsAndColourCellsWithoutAWindow) {
   EXPECT_EQ(r.SplitLevels, 2);
   EXPECT_EQ(r.MostInCell, 2);
   EXPECT_EQ(r.ColumnTotal, (std::vector<double>{0, 2, 2}));
+}
+
+// Shared out over cores in parts, the bars count every observation once:
+// each level's count and each (level, colour) cell are those counted here
+// from the rows, whatever the parts, with empty cells counted in no bar or
+// no cell, and the level with no colour level in no cell.
+TEST(CategoricalCompute, CountedInPartsEveryObservationCountsOnce) {
+  const char* levels[] = {"a", "b", "c", ""};
+  const char* colours[] = {"p", "q", ""};
+  String text = "X\tC\n";
+  std::map<std::pair<int, int>, Integer> cells;
+  std::vector<double> bars(4, 0.0);
+  for (int i = 0; i < 97; ++i) {
+    // Levels and colours first met in the order of their codes.
+    const int x = i % 4, c = (i + i / 4) % 3;
+    text += String(levels[x]) + "\t" + colours[c] + "\n";
+    if (x == 3) continue;
+    bars[static_cast<std::size_t>(x + 1)] += 1;
+    if (c < 2) ++cells[{x + 1, c + 1}];
+  }
+  auto data = TestDriver::DataSetFromText(text);
+  data->SetColourVariable(data->VariableID("C"));
+  CategoricalSettings s;
+  s.Variable = "X";
+  struct Case {
+    Integer perPart;
+    int threads;
+  };
+  for (const Case& k : {Case{CategoricalPlots::kObservationsPerPart, 0}, Case{5, 4}, Case{1, 7}}) {
+    SCOPED_TRACE("observations per part " + std::to_string(k.perPart));
+    CategoricalPlots::ObservationsPerPart = k.perPart;
+    Workers::SetThreadCount(k.threads);
+    const CategoricalResult r = CategoricalPlots::Compute(*data, s);
+    CategoricalPlots::ObservationsPerPart = CategoricalPlots::kObservationsPerPart;
+    Workers::SetThreadCount(0);
+    ASSERT_EQ(r.Levels, 3);
+    EXPECT_EQ(r.Counts.Count, bars);
+    EXPECT_EQ(r.Counts.Coloured, (std::vector<Integer>{0, Integer(bars[1]), Integer(bars[2]), Integer(bars[3])}));
+    std::map<std::pair<int, int>, Integer> got;
+    for (Integer a = 1; a <= 3; ++a)
+      for (const LevelTally::Cell& cell : r.Table.Rows[static_cast<std::size_t>(a)]) {
+        EXPECT_EQ(cell.A, a);
+        got[{static_cast<int>(cell.A), static_cast<int>(cell.B)}] += cell.Count;
+      }
+    EXPECT_EQ(got, cells);
+  }
 }
 
 // The jittered points drift from one repaint to the next, but the drift is
