@@ -36,6 +36,7 @@
 #include "platform/background.h"
 #include "platform/menus.h"
 #include "platform/window.h"
+#include "plots/barwindow.h"
 #include "plots/twosampleplots.h"
 
 namespace {
@@ -422,6 +423,41 @@ BENCHMARK(BM_ColourWhileAtWorkOnTenMillionRows)
     ->Apply(EveryVisualiseItem)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The Area tab of Categorical Plots on ten million rows, uncoloured or
+// coloured by "group" (range(0) 0 or 1), split by "grade" as a user picks
+// it: answer_ms, longest_ms and shown_ms from the pick.
+void BM_CategoricalAreaSplitOnTenMillionRows(benchmark::State& state) {
+  if (!OpenRows(10000000) || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  DataWindow& data = *App().FrontDataWindow;
+  if (state.range(0) == 1) data.SetColourVariable(data.VariableID("group"));
+  auto window = Platform::Open<BarWindow>(data);
+  window->PlotPanel->ClickTab("Area");
+  LongestTurnUntilDone(std::chrono::steady_clock::now());
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window->GroupMenu->PickRowByText("None");
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!window->GroupMenu->PickRowByText("grade")) {
+      state.SkipWithError("no such variable");
+      break;
+    }
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+  }
+  ReportTurns(state, answer, longest, shown);
+  window->Close();
+  data.SetColourVariable(0);
+  LongestTurnUntilDone(std::chrono::steady_clock::now());
+}
+BENCHMARK(BM_CategoricalAreaSplitOnTenMillionRows)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The data window of range(0) rows with a window of every Visualise item
 // open on it, each shown and settled, closed as a user closes it

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -134,27 +136,36 @@ TEST(CategoricalCompute, CountsAndColourCellsWithoutAWindow) {
 }
 
 // Shared out over cores in parts, the bars count every observation once:
-// each level's count and each (level, colour) cell are those counted here
-// from the rows, whatever the parts, with empty cells counted in no bar or
-// no cell, and the level with no colour level in no cell.
+// each level's count, each (level, colour) cell and each cell of the area
+// grid split by S, all and by colour, are those counted here from the rows,
+// whatever the parts; an empty cell counts in no bar or no cell, and an
+// observation with no colour level in its bar and its grid cell but in no
+// coloured cell.
 TEST(CategoricalCompute, CountedInPartsEveryObservationCountsOnce) {
   const char* levels[] = {"a", "b", "c", ""};
   const char* colours[] = {"p", "q", ""};
-  String text = "X\tC\n";
-  std::map<std::pair<int, int>, Integer> cells;
+  const char* splits[] = {"u", "v", ""};
+  using Key = std::array<Integer, 3>;
+  String text = "X\tC\tS\n";
+  std::map<Key, Integer> colourCells, gridCells, colouredGridCells;
   std::vector<double> bars(4, 0.0);
   for (int i = 0; i < 97; ++i) {
-    // Levels and colours first met in the order of their codes.
-    const int x = i % 4, c = (i + i / 4) % 3;
-    text += String(levels[x]) + "\t" + colours[c] + "\n";
+    // Levels, colours and splits first met in the order of their codes.
+    const int x = i % 4, c = (i + i / 4) % 3, g = (i / 2 + i / 5) % 3;
+    text += String(levels[x]) + "\t" + colours[c] + "\t" + splits[g] + "\n";
     if (x == 3) continue;
     bars[static_cast<std::size_t>(x + 1)] += 1;
-    if (c < 2) ++cells[{x + 1, c + 1}];
+    if (c < 2) ++colourCells[{x + 1, c + 1, 1}];
+    if (g < 2) ++gridCells[{g + 1, x + 1, 1}];
+    if (g < 2 && c < 2) ++colouredGridCells[{g + 1, x + 1, c + 1}];
   }
   auto data = TestDriver::DataSetFromText(text);
   data->SetColourVariable(data->VariableID("C"));
-  CategoricalSettings s;
-  s.Variable = "X";
+  auto counted = [](const std::vector<LevelTally::Cell>& cells) {
+    std::map<Key, Integer> got;
+    for (const LevelTally::Cell& cell : cells) got[{cell.A, cell.B, cell.C}] += cell.Count;
+    return got;
+  };
   struct Case {
     Integer perPart;
     int threads;
@@ -163,19 +174,37 @@ TEST(CategoricalCompute, CountedInPartsEveryObservationCountsOnce) {
     SCOPED_TRACE("observations per part " + std::to_string(k.perPart));
     CategoricalPlots::ObservationsPerPart = k.perPart;
     Workers::SetThreadCount(k.threads);
-    const CategoricalResult r = CategoricalPlots::Compute(*data, s);
+    CategoricalSettings s;
+    s.Variable = "X";
+    const CategoricalResult bar = CategoricalPlots::Compute(*data, s);
+    s.Split = "S";
+    const CategoricalResult grid = CategoricalPlots::Compute(*data, s);
+    data->SetColourVariable(0);
+    const CategoricalResult plain = CategoricalPlots::Compute(*data, s);
+    data->SetColourVariable(data->VariableID("C"));
     CategoricalPlots::ObservationsPerPart = CategoricalPlots::kObservationsPerPart;
     Workers::SetThreadCount(0);
-    ASSERT_EQ(r.Levels, 3);
-    EXPECT_EQ(r.Counts.Count, bars);
-    EXPECT_EQ(r.Counts.Coloured, (std::vector<Integer>{0, Integer(bars[1]), Integer(bars[2]), Integer(bars[3])}));
-    std::map<std::pair<int, int>, Integer> got;
+    ASSERT_EQ(bar.Levels, 3);
+    EXPECT_EQ(bar.Counts.Count, bars);
+    EXPECT_EQ(bar.Counts.Coloured, (std::vector<Integer>{0, Integer(bars[1]), Integer(bars[2]), Integer(bars[3])}));
+    std::vector<LevelTally::Cell> table;
     for (Integer a = 1; a <= 3; ++a)
-      for (const LevelTally::Cell& cell : r.Table.Rows[static_cast<std::size_t>(a)]) {
+      for (const LevelTally::Cell& cell : bar.Table.Rows[static_cast<std::size_t>(a)]) {
         EXPECT_EQ(cell.A, a);
-        got[{static_cast<int>(cell.A), static_cast<int>(cell.B)}] += cell.Count;
+        table.push_back(cell);
       }
-    EXPECT_EQ(got, cells);
+    EXPECT_EQ(counted(table), colourCells);
+    ASSERT_EQ(grid.SplitLevels, 2);
+    EXPECT_EQ(counted(grid.Cells), gridCells);
+    EXPECT_EQ(counted(grid.ColouredCells), colouredGridCells);
+    EXPECT_EQ(counted(plain.Cells), gridCells);
+    EXPECT_TRUE(plain.ColouredCells.empty());
+    // In increasing (A, B, C) order, as the area plot lays them out.
+    auto ordered = [](const LevelTally::Cell& p, const LevelTally::Cell& q) {
+      return Key{p.A, p.B, p.C} < Key{q.A, q.B, q.C};
+    };
+    EXPECT_TRUE(std::is_sorted(grid.ColouredCells.begin(), grid.ColouredCells.end(), ordered));
+    EXPECT_TRUE(std::is_sorted(grid.Cells.begin(), grid.Cells.end(), ordered));
   }
 }
 
