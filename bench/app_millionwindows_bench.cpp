@@ -42,6 +42,7 @@
 #include "platform/background.h"
 #include "platform/menus.h"
 #include "platform/window.h"
+#include "plots/barwindow.h"
 #include "plots/twosampleplots.h"
 #include "bench_support.h"
 
@@ -154,12 +155,18 @@ const char* ItemOn(benchmark::State& state, const Platform::TopWindow* data) {
   return item;
 }
 
-// Closes every window but the data window, untimed, once their work is done.
-void CloseOthersUntimed(benchmark::State& state, const Platform::TopWindow* data) {
-  state.PauseTiming();
+// Closes every window but the data window, and waits till their work has
+// ended.
+void CloseSettled(const Platform::TopWindow* data) {
   CloseOthers(data);
   Platform::Background::WaitForAll();
   Platform::AppShell::ProcessPendingEvents();
+}
+
+// The same, untimed.
+void CloseOthersUntimed(benchmark::State& state, const Platform::TopWindow* data) {
+  state.PauseTiming();
+  CloseSettled(data);
   state.ResumeTiming();
 }
 
@@ -169,6 +176,7 @@ void TurnCounters(benchmark::State& state, double answer, double longest, double
   state.counters["answer_ms"] = answer / runs;
   state.counters["longest_ms"] = longest / runs;
   state.counters["shown_ms"] = shown / runs;
+  Platform::TakeRecordedAlerts();
 }
 
 // Opens the window of item range(0) on the data set of rows rows.
@@ -203,7 +211,6 @@ void OpenOnRows(benchmark::State& state, int rows) {
     CloseOthersUntimed(state, data);
   }
   TurnCounters(state, answer, longest, shown);
-  Platform::TakeRecordedAlerts();
 }
 
 // Closes of windows as a user closes them (File > Close, its Cmd+W, or the
@@ -261,9 +268,7 @@ void CloseOnRows(benchmark::State& state, int rows) {
     std::weak_ptr<Platform::TopWindow> gone = opened->weak_from_this();
     closes.Close(state, *opened);
     if (!gone.expired()) state.SkipWithError("the window did not close");
-    CloseOthers(data);
-    Platform::Background::WaitForAll();
-    Platform::AppShell::ProcessPendingEvents();
+    CloseSettled(data);
     state.ResumeTiming();
   }
   closes.Report(state);
@@ -459,6 +464,86 @@ void BM_OpenOnTenMillionRows(benchmark::State& state) { OpenOnRows(state, 100000
 BENCHMARK(BM_OpenOnTenMillionRows)->Apply(EveryDataSetItem)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_CloseOnTenMillionRows(benchmark::State& state) { CloseOnRows(state, 10000000); }
 BENCHMARK(BM_CloseOnTenMillionRows)->Apply(EveryDataSetItem)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A Visualise window of range(0) opened on ten million rows and, while it
+// is still at work on them, the data set coloured by its grouping text of
+// two levels from Edit > Colour, as an impatient user does: answer_ms and
+// longest_ms from the colour choice, shown_ms until the window has drawn
+// the coloured picture. The colouring is taken off again untimed.
+void BM_ColourWhileAtWorkOnTenMillionRows(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenRows(10000000);
+  const char* item = ItemOn(state, data);
+  if (!item) return;
+  // The grouping text "group", second of the file's variables.
+  const char* colour = "EditColour2";
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!Platform::ChooseMenuItem(item)) {
+      state.SkipWithError("the window did not open");
+      break;
+    }
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!Platform::ChooseMenuItem(colour)) {
+      state.SkipWithError("the colour item did not run");
+      break;
+    }
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+    state.PauseTiming();
+    Platform::ChooseMenuItem("EditColour0");
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    CloseSettled(data);
+    state.ResumeTiming();
+  }
+  TurnCounters(state, answer, longest, shown);
+}
+void EveryVisualiseItem(benchmark::internal::Benchmark* b) {
+  for (std::size_t k = 0; k < DataSetItems().size(); ++k)
+    if (std::string_view(DataSetItems()[k]).starts_with("Visualise")) b->Arg(static_cast<int64_t>(k));
+}
+BENCHMARK(BM_ColourWhileAtWorkOnTenMillionRows)
+    ->Apply(EveryVisualiseItem)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The Area tab of Categorical Plots on ten million rows, uncoloured or
+// coloured by "group" (range(0) 0 or 1), split by "grade" as a user picks
+// it: answer_ms, longest_ms and shown_ms from the pick.
+void BM_CategoricalAreaSplitOnTenMillionRows(benchmark::State& state) {
+  if (!OpenRows(10000000) || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  DataWindow& data = *App().FrontDataWindow;
+  if (state.range(0) == 1) data.SetColourVariable(data.VariableID("group"));
+  auto window = Platform::Open<BarWindow>(data);
+  window->PlotPanel->ClickTab("Area");
+  LongestTurnUntilDone(std::chrono::steady_clock::now());
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window->GroupMenu->PickRowByText("None");
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!window->GroupMenu->PickRowByText("grade")) {
+      state.SkipWithError("no such variable");
+      break;
+    }
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+  }
+  TurnCounters(state, answer, longest, shown);
+  window->Close();
+  data.SetColourVariable(0);
+  LongestTurnUntilDone(std::chrono::steady_clock::now());
+}
+BENCHMARK(BM_CategoricalAreaSplitOnTenMillionRows)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The data window of range(0) rows with a window of every Visualise item
 // open on it, each shown and settled, closed as a user closes it

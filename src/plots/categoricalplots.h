@@ -79,5 +79,10 @@ AreaShape ShapeFromText(const String& text);
 // variable, tallied by the data set's colouring.
 CategoricalResult Compute(const DataWindow& data, const CategoricalSettings& settings);
 
+// The fewest observations a core counts (a test seam: fewer share a small
+// data set out in parts).
+inline constexpr Integer kObservationsPerPart = Integer{1} << 15;
+inline Integer ObservationsPerPart = kObservationsPerPart;
+
 }  // namespace CategoricalPlots
 

@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/datawindow.h"
+#include "data/workers.h"
 #include "plots/barwindow.h"
+#include "plots/categoricalplots.h"
 #include "plots/circularwindow.h"
 #include "plots/factorwindow.h"
 #include "plots/logisticplot.h"
@@ -125,6 +133,79 @@ TEST(CategoricalCompute, CountsAndColourCellsWithoutAWindow) {
   EXPECT_EQ(r.SplitLevels, 2);
   EXPECT_EQ(r.MostInCell, 2);
   EXPECT_EQ(r.ColumnTotal, (std::vector<double>{0, 2, 2}));
+}
+
+// Shared out over cores in parts, the bars count every observation once:
+// each level's count, each (level, colour) cell and each cell of the area
+// grid split by S, all and by colour, are those counted here from the rows,
+// whatever the parts; an empty cell counts in no bar or no cell, and an
+// observation with no colour level in its bar and its grid cell but in no
+// coloured cell.
+TEST(CategoricalCompute, CountedInPartsEveryObservationCountsOnce) {
+  const char* levels[] = {"a", "b", "c", ""};
+  const char* colours[] = {"p", "q", ""};
+  const char* splits[] = {"u", "v", ""};
+  using Key = std::array<Integer, 3>;
+  String text = "X\tC\tS\n";
+  std::map<Key, Integer> colourCells, gridCells, colouredGridCells;
+  std::vector<double> bars(4, 0.0);
+  for (int i = 0; i < 97; ++i) {
+    // Levels, colours and splits first met in the order of their codes.
+    const int x = i % 4, c = (i + i / 4) % 3, g = (i / 2 + i / 5) % 3;
+    text += String(levels[x]) + "\t" + colours[c] + "\t" + splits[g] + "\n";
+    if (x == 3) continue;
+    bars[static_cast<std::size_t>(x + 1)] += 1;
+    if (c < 2) ++colourCells[{x + 1, c + 1, 1}];
+    if (g < 2) ++gridCells[{g + 1, x + 1, 1}];
+    if (g < 2 && c < 2) ++colouredGridCells[{g + 1, x + 1, c + 1}];
+  }
+  auto data = TestDriver::DataSetFromText(text);
+  data->SetColourVariable(data->VariableID("C"));
+  auto counted = [](const std::vector<LevelTally::Cell>& cells) {
+    std::map<Key, Integer> got;
+    for (const LevelTally::Cell& cell : cells) got[{cell.A, cell.B, cell.C}] += cell.Count;
+    return got;
+  };
+  struct Case {
+    Integer perPart;
+    int threads;
+  };
+  for (const Case& k : {Case{CategoricalPlots::kObservationsPerPart, 0}, Case{5, 4}, Case{1, 7}}) {
+    SCOPED_TRACE("observations per part " + std::to_string(k.perPart));
+    CategoricalPlots::ObservationsPerPart = k.perPart;
+    Workers::SetThreadCount(k.threads);
+    CategoricalSettings s;
+    s.Variable = "X";
+    const CategoricalResult bar = CategoricalPlots::Compute(*data, s);
+    s.Split = "S";
+    const CategoricalResult grid = CategoricalPlots::Compute(*data, s);
+    data->SetColourVariable(0);
+    const CategoricalResult plain = CategoricalPlots::Compute(*data, s);
+    data->SetColourVariable(data->VariableID("C"));
+    CategoricalPlots::ObservationsPerPart = CategoricalPlots::kObservationsPerPart;
+    Workers::SetThreadCount(0);
+    ASSERT_EQ(bar.Levels, 3);
+    EXPECT_EQ(bar.Counts.Count, bars);
+    EXPECT_EQ(bar.Counts.Coloured, (std::vector<Integer>{0, Integer(bars[1]), Integer(bars[2]), Integer(bars[3])}));
+    std::vector<LevelTally::Cell> table;
+    for (Integer a = 1; a <= 3; ++a)
+      for (const LevelTally::Cell& cell : bar.Table.Rows[static_cast<std::size_t>(a)]) {
+        EXPECT_EQ(cell.A, a);
+        table.push_back(cell);
+      }
+    EXPECT_EQ(counted(table), colourCells);
+    ASSERT_EQ(grid.SplitLevels, 2);
+    EXPECT_EQ(counted(grid.Cells), gridCells);
+    EXPECT_EQ(counted(grid.ColouredCells), colouredGridCells);
+    EXPECT_EQ(counted(plain.Cells), gridCells);
+    EXPECT_TRUE(plain.ColouredCells.empty());
+    // In increasing (A, B, C) order, as the area plot lays them out.
+    auto ordered = [](const LevelTally::Cell& p, const LevelTally::Cell& q) {
+      return Key{p.A, p.B, p.C} < Key{q.A, q.B, q.C};
+    };
+    EXPECT_TRUE(std::is_sorted(grid.ColouredCells.begin(), grid.ColouredCells.end(), ordered));
+    EXPECT_TRUE(std::is_sorted(grid.Cells.begin(), grid.Cells.end(), ordered));
+  }
 }
 
 // The jittered points drift from one repaint to the next, but the drift is
