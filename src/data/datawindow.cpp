@@ -708,8 +708,8 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& typed, Stri
   // moved: only those of the edited column are counted again (a large
   // table's every grouping variable would hold the window much longer).
   if (sameKind && Sliced == slicedBefore && std::find(Sliced.begin() + 1, Sliced.end(), true) != Sliced.end()) {
-    if (v > 0) GetGroup(v);
-    UpdateVariableTally();
+    if (v > 0) GetGroupsQuiet(v);
+    else UpdateVariableTally();
   } else {
     GetGroupsQuiet();
   }

@@ -501,7 +501,9 @@ class DataWindow {
   // Sliced or of the packed codes.
   static Integer PartsOf(Integer n);
   static void ForEachPart(Integer n, const std::function<void(Integer first, Integer last, Integer part)>& work);
-  void GetGroupsQuiet();
+  // The levels and codes of every categorical variable, or of variable only
+  // alone (the others' stand as they are), from the dictionaries and slice.
+  void GetGroupsQuiet(Integer only = 0);
   void ColourQuiet();
   void RepaintTable() {
     if (View) View->DataChanged();
