@@ -690,7 +690,7 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& typed, Stri
   bool sameKind = FirstCellIsNumber(column) == (c > 0);
   if (sameKind && c > 0) {
     LevelDictionary levels;
-    const bool grouping = FillNumericColumn(c, &levels);
+    const bool grouping = FillNumericColumn(c, &levels, true);
     sameKind = grouping == (v > 0);
     if (sameKind && v > 0) dictionary_[At(v)] = std::move(levels);
   } else if (sameKind) {

@@ -402,7 +402,9 @@ class DataWindow {
   String EditNote(Integer row, Integer column, bool wasNumeric) const;
   // Why a text column of mostly numbers is text; empty for any other column.
   String TextColumnNote(Integer column) const;
-  bool FillNumericColumn(Integer c, LevelDictionary* levels);
+  // inParts: a column the table keeps as plain text is parsed in parts on
+  // every core (never from a task of the workers).
+  bool FillNumericColumn(Integer c, LevelDictionary* levels, bool inParts = false);
   // The two steps of FillNumericColumn for a column the table keeps as plain
   // text, so that the parsing can be spread over threads by rows.
   // A coded column's texts parsed once each, by code (code 0, the empty

@@ -365,6 +365,7 @@ TEST(EditCell, LeavesEveryArrayAsReadingTheEditedTableAfresh) {
   const std::vector<Edit> edits = {
       {"a number to another of its column", false, false, 5, 1, "3.5"},
       {"a number to a new one", false, false, 5, 1, "9.25"},
+      {"a number far down to a new one", false, false, 19000, 1, "8.75"},
       {"a number to a text", false, false, 7, 1, "heavy"},
       {"a number to empty", false, false, 8, 1, ""},
       {"the first number to a text", false, false, 0, 1, "none"},
