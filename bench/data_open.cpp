@@ -338,6 +338,19 @@ void BM_RebuildLargeTableAfterACellChange(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildLargeTableAfterACellChange)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
+// The user types a number into a cell of a numeric column (one of few
+// distinct values, so a grouping one too): what the window holds the main
+// thread for before the next key.
+void BM_EditACellOfALargeTable(benchmark::State& state) {
+  DataWindow& w = SharedWindow(static_cast<int>(state.range(0)));
+  bool flip = false;
+  for (auto _ : state) {
+    w.EditCell(0, 4, (flip = !flip) ? "1.5" : "2.5");
+    benchmark::DoNotOptimize(w.Groups.data());
+  }
+}
+BENCHMARK(BM_EditACellOfALargeTable)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100000)->Arg(1000000)->Arg(10000000);
+
 class RegionSlice : public SliceCondition {
  public:
   String SliceVariableName() const override { return "region"; }

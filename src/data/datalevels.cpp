@@ -24,7 +24,7 @@ void DataWindow::GetGroups() {
   GetGroupsQuiet();
 }
 
-void DataWindow::GetGroupsQuiet() {
+void DataWindow::GetGroupsQuiet(Integer only) {
   const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
   if (static_cast<Integer>(Group.size()) != categorical + 1) {
     Group.assign(At(categorical) + 1, StringVector());
@@ -71,8 +71,10 @@ void DataWindow::GetGroupsQuiet() {
   for (Integer v = 1; v <= categorical; ++v)
     byTable[At(v)] = everyone && GroupObservations(v, inside) == Observations &&
                      dictionary_[At(v)].CanCountEveryObservation(table_);
+  auto skipped = [only](Integer v) { return only > 0 && v != only; };
   Workers::RunOver(Observations, categorical * parts, [&](Integer t) {
     const Integer v = t / parts + 1, p = t % parts;
+    if (skipped(v)) return;
     if (byTable[At(v)]) {
       if (p > 0) return;
       GroupCount& c = counted[At(t)];
@@ -85,6 +87,7 @@ void DataWindow::GetGroupsQuiet() {
   });
   std::vector<std::vector<LevelCode>> levelOf(At(categorical) + 1);
   Workers::RunOver(Observations, categorical, [&](Integer k) {
+    if (skipped(k + 1)) return;
     const auto first = counted.begin() + static_cast<std::ptrdiff_t>(k * parts);
     levelOf[At(k) + 1] = OrderGroup(k + 1, std::span<GroupCount>(first, At(partsOf(k + 1))));
   });
@@ -94,7 +97,7 @@ void DataWindow::GetGroupsQuiet() {
   if (Observations >= 65536) Platform::ReturnFreedMemory();
   Workers::RunOver(Observations, categorical * parts, [&](Integer t) {
     const Integer v = t / parts + 1, p = t % parts;
-    if (p < partsOf(v)) WriteGroupPart(v, inside, levelOf[At(v)], p, partsOf(v));
+    if (!skipped(v) && p < partsOf(v)) WriteGroupPart(v, inside, levelOf[At(v)], p, partsOf(v));
   });
   UpdateVariableTally();
 }

@@ -690,7 +690,7 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& typed, Stri
   bool sameKind = FirstCellIsNumber(column) == (c > 0);
   if (sameKind && c > 0) {
     LevelDictionary levels;
-    const bool grouping = FillNumericColumn(c, &levels);
+    const bool grouping = FillNumericColumn(c, &levels, true);
     sameKind = grouping == (v > 0);
     if (sameKind && v > 0) dictionary_[At(v)] = std::move(levels);
   } else if (sameKind) {
@@ -701,8 +701,18 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& typed, Stri
   if (!sameKind) BuildArrays();
   NoteBuilt();
   // A slice by this column, its levels and the colours may all move.
+  std::vector<bool> slicedBefore;
+  if (sameKind) slicedBefore = Sliced;
   ComputeSliced();
-  GetGroupsQuiet();
+  // With the slice as it was, no other variable's levels or codes can have
+  // moved: only those of the edited column are counted again (a large
+  // table's every grouping variable would hold the window much longer).
+  if (sameKind && Sliced == slicedBefore && std::find(Sliced.begin() + 1, Sliced.end(), true) != Sliced.end()) {
+    if (v > 0) GetGroupsQuiet(v);
+    else UpdateVariableTally();
+  } else {
+    GetGroupsQuiet();
+  }
   ColourQuiet();
   // The window shows the new colours and legend; the children hear of it
   // when they next look.

@@ -402,7 +402,9 @@ class DataWindow {
   String EditNote(Integer row, Integer column, bool wasNumeric) const;
   // Why a text column of mostly numbers is text; empty for any other column.
   String TextColumnNote(Integer column) const;
-  bool FillNumericColumn(Integer c, LevelDictionary* levels);
+  // inParts: a column the table keeps as plain text is parsed in parts on
+  // every core (never from a task of the workers).
+  bool FillNumericColumn(Integer c, LevelDictionary* levels, bool inParts = false);
   // The two steps of FillNumericColumn for a column the table keeps as plain
   // text, so that the parsing can be spread over threads by rows.
   // A coded column's texts parsed once each, by code (code 0, the empty
@@ -501,7 +503,9 @@ class DataWindow {
   // Sliced or of the packed codes.
   static Integer PartsOf(Integer n);
   static void ForEachPart(Integer n, const std::function<void(Integer first, Integer last, Integer part)>& work);
-  void GetGroupsQuiet();
+  // The levels and codes of every categorical variable, or of variable only
+  // alone (the others' stand as they are), from the dictionaries and slice.
+  void GetGroupsQuiet(Integer only = 0);
   void ColourQuiet();
   void RepaintTable() {
     if (View) View->DataChanged();

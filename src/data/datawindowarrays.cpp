@@ -105,7 +105,7 @@ Integer NumberTexts(const CellTable& table, Integer column, Integer observations
 // given, also numbers the distinct number texts as long as there are at most
 // 0.2 times as many as observations (a possible grouping variable) and
 // returns whether there are; levels is then that variable's dictionary.
-bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
+bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels, bool inParts) {
   const Integer column = continuousColumn_[At(c)];
   const Integer limit = GroupingLimit(Observations);
   bool few = levels != nullptr;
@@ -152,7 +152,12 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
     }
     return few;
   }
-  ParseNumericRows(c, 0, Observations, present, junk);
+  const Integer n = Observations, parts = inParts ? Workers::PartsFor(n, 16384) : 1;
+  // Each part ends at a whole word of the presence flags.
+  auto bound = [n, parts](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
+  std::vector<Integer> presentOf(At(parts), 0), junkOf(At(parts), 0);
+  Workers::RunOver(n, parts, [&](Integer p) { ParseNumericRows(c, bound(p), bound(p + 1), presentOf[At(p)], junkOf[At(p)]); });
+  for (Integer p = 0; p < parts; ++p) present += presentOf[At(p)], junk += junkOf[At(p)];
   return FinishPlainNumericColumn(c, levels, present, junk);
 }
 

@@ -194,6 +194,12 @@ class GridList : public ControlBase {
   bool EditCell(Integer row, Integer column, const String& text);
   // The user's commit of an edited cell.
   void CommitEdit(Integer row, Integer column, const String& text);
+  // Input as the window system hands it over after a busy spell: a click on
+  // a cell, then keys typed ("\r" is Return), queued behind whatever waits
+  // and delivered in order once control returns to the event loop; the keys
+  // reach whatever has the keyboard focus by then.
+  void QueueClickOnCell(Integer row, Integer column);
+  void QueueTypedKeys(const String& text);
   // The user starts dragging a row out of the list: the text the drag
   // carries, or nothing when it is refused. The view hands the text to the
   // system's drag and drop.

@@ -71,6 +71,38 @@ TEST_F(ShellTest, TypingIntoACellUpdatesItsColumnEverywhere) {
   EXPECT_EQ(d.Values[2], 4);
 }
 
+// Clicks and keys that pile up while the window is busy (a large table's
+// edit takes a while) come all at once: each cell must get what was typed
+// after the click on it, with or without Return before the next click.
+TEST_F(ShellTest, CellsClickedAndTypedAheadEachHoldWhatWasTypedInThem) {
+  struct Typing {
+    Integer Row, Column;
+    String Keys, Cell;
+  };
+  const std::vector<std::vector<Typing>> cases = {
+      {{1, 1, "33.5\r", "33.5"}, {3, 1, "44.5\r", "44.5"}, {4, 0, "bird\r", "bird"}},
+      {{1, 1, "33.5", "33.5"}, {3, 1, "44.5", "44.5"}, {0, 2, "grey\r", "grey"}},
+      {{2, 2, "red\r", "red"}, {2, 1, "7\r", "7"}},
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const std::vector<Typing>& typings = cases[k];
+    DeliverFiles({WriteFile("pets" + std::to_string(k) + ".csv", kPets)});
+    DataTableWindow& w = Front();
+    std::vector<std::vector<String>> expected = ListCells(*w.DataList);
+    for (const Typing& t : typings) {
+      TypeAheadIntoListCell(*w.DataList, t.Row, t.Column, t.Keys);
+      expected[t.Row][t.Column] = t.Cell;
+    }
+    Settle();
+    Settle();
+    EXPECT_EQ(ListCells(*w.DataList), expected) << "case " << k;
+    for (const Typing& t : typings) {
+      if (t.Column != 1) continue;
+      EXPECT_DOUBLE_EQ(w.Data().Continuous(1, t.Row + 1), std::stod(t.Cell)) << "case " << k;
+    }
+  }
+}
+
 TEST_F(ShellTest, ANumberTypedWithADecimalCommaInADecimalCommaFileIsThatNumberAndSavedAsTheFileHasIt) {
   const String path = WriteFile("weights.csv", "height;weight\n170;65,5\n182;80,25\n175;70\n");
   DeliverFiles({path});

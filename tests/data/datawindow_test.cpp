@@ -335,6 +335,71 @@ void ExpectTheSameOnAnyNumberOfThreads(const String& text, std::unique_ptr<DataW
   Workers::SetThreadCount(0);
 }
 
+// The table's cells as comma-separated text (the tables here hold no comma
+// or quote), as its file would hold them.
+String TableText(const DataWindow& w) {
+  const CellTable& t = w.DataBox();
+  String text;
+  for (Integer c = 0; c < t.ColumnCount(); ++c) text += (c ? "," : "") + t.Heading(c);
+  text += "\n";
+  for (Integer r = 0; r < t.RowCount(); ++r) {
+    for (Integer c = 0; c < t.ColumnCount(); ++c) text += (c ? "," : "") + t.Cell(r, c);
+    text += "\n";
+  }
+  return text;
+}
+
+// A typed cell leaves every array, level, code and the slice as reading the
+// edited table afresh gives them: enough rows to be counted in parts, coded
+// and plain columns, a column that groups and one that does not.
+TEST(EditCell, LeavesEveryArrayAsReadingTheEditedTableAfresh) {
+  String text = "id,few,tag,note\n";
+  for (int i = 0; i < 20000; ++i)
+    text += std::to_string(i) + "," + std::to_string(i % 7) + ".5,t" + std::to_string(i % 11) + "," + (i % 3 ? "" : "late") + "\n";
+  struct Edit {
+    const char* what;
+    bool sorted, sliced;
+    Integer row, column;
+    String text;
+  };
+  const std::vector<Edit> edits = {
+      {"a number to another of its column", false, false, 5, 1, "3.5"},
+      {"a number to a new one", false, false, 5, 1, "9.25"},
+      {"a number far down to a new one", false, false, 19000, 1, "8.75"},
+      {"a number to a text", false, false, 7, 1, "heavy"},
+      {"a number to empty", false, false, 8, 1, ""},
+      {"the first number to a text", false, false, 0, 1, "none"},
+      {"a number in a column of distinct numbers", false, false, 3, 0, "123456"},
+      {"a text to a new text", false, false, 2, 2, "t99"},
+      {"a text to a number", false, false, 9, 2, "12"},
+      {"a text to empty", false, false, 0, 3, ""},
+      {"a number in a sorted table", true, false, 2, 1, "0.5"},
+      {"a text in a sorted table", true, false, 40, 2, "t4"},
+      {"a number beside a slice", false, true, 6, 1, "1.5"},
+      {"a text of the slice's column", false, true, 1, 2, "t5"},
+      {"a slice's text to one it keeps", false, true, 4, 2, "t2"},
+  };
+  for (const Edit& e : edits) {
+    TickSlice slice("tag", {"t1", "t2", "t3"});
+    auto w = Open(text);
+    if (e.sliced) {
+      w->AddSlice(&slice);
+      w->UpdateSliced();
+    }
+    if (e.sorted) w->SortByColumn(1, false);
+    ASSERT_TRUE(w->EditCell(e.row, e.column, e.text)) << e.what;
+    auto afresh = Open(TableText(*w));
+    if (e.sliced) {
+      afresh->AddSlice(&slice);
+      afresh->UpdateSliced();
+    }
+    ExpectTheSameArrays(*w, *afresh, e.what);
+    EXPECT_EQ(w->Sliced, afresh->Sliced) << e.what;
+    EXPECT_EQ(w->NonIndexVariables, afresh->NonIndexVariables) << e.what;
+    EXPECT_EQ(w->BinaryVariables, afresh->BinaryVariables) << e.what;
+  }
+}
+
 // Classified on one thread or many, a data set has the same arrays.
 TEST(Classify, TheSameOnAnyNumberOfThreads) {
   // Enough distinct texts for the id and tagged columns to be kept as plain

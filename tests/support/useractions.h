@@ -51,6 +51,15 @@ inline bool EditListCell(Platform::GridList& list, Integer row, Integer column, 
   return list.EditCell(row, column, text);
 }
 
+// A click on a cell of a list the user can reach and keys typed after it
+// ("\r" for Return), as they wait for a busy program: they are delivered in
+// order at the next turn of the event loop, behind what waits already.
+inline void TypeAheadIntoListCell(Platform::GridList& list, Integer row, Integer column, const String& keys) {
+  CheckReachable(list, "click a cell of");
+  list.QueueClickOnCell(row, column);
+  list.QueueTypedKeys(keys);
+}
+
 // Clicks a heading of a list the user can reach.
 inline void ClickListHeading(Platform::GridList& list, Integer column) {
   CheckReachable(list, "click a heading of");

@@ -17,6 +17,7 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,19 @@ class GridDelegate : public QStyledItemDelegate {
       emit commitData(editor);
       emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+  }
+
+  // Return commits at once, not at the event loop's next turn as Qt's own
+  // handling does: the input queued behind it then finds the editor closed.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && object == openEditor.data()) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        CommitOpenEditor();
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
   }
 
   mutable QPointer<QLineEdit> openEditor;
@@ -871,6 +885,14 @@ std::optional<String> GridList::DragRowOut(Integer row) {
 
 void GridList::ClickCell(Integer row, Integer column, bool onCheckBox, double x, double y) {
   if (!Enabled() || row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return;
+  // A click ends the edit under way, committed, before it acts: Return's
+  // own commit waits for the event loop, and the click and the keys after
+  // it (all queued while the program was busy) would otherwise land in the
+  // old cell's editor, still open.
+  if (grid_->delegate->openEditor) {
+    grid_->delegate->CommitOpenEditor();
+    if (!Enabled() || row >= RowCount() || column >= ColumnCount()) return;
+  }
   if (OnCellClick && OnCellClick(row, column, x, y)) return;
   if (selectionMode_ != GridSelection::None) {
     Modifiers held = CurrentModifiers();
@@ -938,6 +960,34 @@ void GridList::CommitEdit(Integer row, Integer column, const String& text) {
     SetCellText(row, column, text);
   }
   if (OnCellAction) OnCellAction(row, column);
+}
+
+// Posted to the top window's native window, as the window system's events
+// arrive there: it finds the widget under the pointer, and the focus, only
+// when each event is delivered.
+void GridList::QueueClickOnCell(Integer row, Integer column) {
+  FlushRowsToView();
+  GridView& view = *grid_->view;
+  const int at = grid_->model->ModelRow(row);
+  QWindow* window = view.window()->windowHandle();
+  if (at < 0 || !window) return;
+  const QPoint point = view.viewport()->mapTo(view.window(), view.visualRect(grid_->model->index(at, static_cast<int>(column))).center());
+  const QPointF global = view.window()->mapToGlobal(QPointF(point));
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QCoreApplication::postEvent(window, new QMouseEvent(type, QPointF(point), QPointF(point), global, Qt::LeftButton, held, Qt::NoModifier));
+  }
+}
+
+void GridList::QueueTypedKeys(const String& text) {
+  QWindow* window = grid_->view->window()->windowHandle();
+  if (!window) return;
+  const QString q = Q(text);
+  for (qsizetype i = 0; i < q.size(); ++i) {
+    const int key = q[i] == u'\r' ? static_cast<int>(Qt::Key_Return) : q[i].toUpper().unicode();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+      QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, q.mid(i, 1)));
+  }
 }
 
 }  // namespace Platform
