@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -1355,6 +1357,34 @@ void StoreCellByCell(DataWindow& w, const String& name, const std::vector<String
   w.ClassifyVariables();
 }
 
+void WriteWhole(const String& path, const String& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+String ReadWhole(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A data window of a file, as File > Open makes one.
+std::unique_ptr<DataWindow> OpenFile(const String& path) {
+  DataFiles::ReadResult r = DataFiles::ReadDataFile(path);
+  EXPECT_TRUE(r.Opened) << r.Message;
+  const Integer columns = r.Table.ColumnCount();
+  return DataWindow::Create(std::move(r.Table), columns);
+}
+
+// The bytes a save of table over the file it was read from (of text)
+// writes, keeping the file's own fields.
+String SavedKeepingFileFields(const CellTable& table, const String& text) {
+  const String path = ::testing::TempDir() + "stored_column_saved.csv";
+  WriteWhole(path, text);
+  String message;
+  EXPECT_TRUE(DataFiles::WriteDataFile(table, path, message, true)) << message;
+  return ReadWhole(path);
+}
+
 struct StoredCase {
   const char* what;
   std::function<String(int i)> cell;  // of observation i, 1-based
@@ -1371,6 +1401,8 @@ TEST(Stored, AWholeColumnIsStoredAsCellByCell) {
   for (int i = 1; i <= kRows; ++i)
     text += "g" + std::to_string(i % 4) + "," + (i % 11 ? std::to_string(i % 97) + "." + std::to_string(i % 7) : String("*")) +
             "," + (i % 3 ? "p" : "q") + "\n";
+  const String file = ::testing::TempDir() + "stored_column.csv";
+  WriteWhole(file, text);
   const String longText(300, 'w');
   auto slicedAndColoured = [](const char* colour) {
     return [colour](DataWindow& w) {
@@ -1407,7 +1439,7 @@ TEST(Stored, AWholeColumnIsStoredAsCellByCell) {
     const int given = c.cells > 0 ? c.cells : kRows;
     std::vector<String> cells(1);
     for (int i = 1; i <= given; ++i) cells.push_back(c.cell(i));
-    auto whole = Open(text), byCell = Open(text);
+    auto whole = OpenFile(file), byCell = OpenFile(file);
     if (c.before) {
       c.before(*whole);
       c.before(*byCell);
@@ -1430,6 +1462,7 @@ TEST(Stored, AWholeColumnIsStoredAsCellByCell) {
     EXPECT_EQ(ColoursShown(*whole), ColoursShown(*byCell)) << c.what;
     EXPECT_EQ(whole->Changed, byCell->Changed) << c.what;
     EXPECT_EQ(DataFiles::WriteDataText(a), DataFiles::WriteDataText(b)) << c.what;
+    EXPECT_EQ(SavedKeepingFileFields(a, text), SavedKeepingFileFields(b, text)) << c.what;
     // A cell typed afterwards lands in the stored column as in the other.
     for (DataWindow* w : {whole.get(), byCell.get()}) {
       w->DataBox().SetCell(5, 3, "77");
