@@ -80,6 +80,13 @@ class CellTable {
   // not created (use AddRow).
   void SetCell(Integer row, Integer column, const String& text);
 
+  // Writes every cell of column, the first beyond those the table stores and
+  // holding no cell yet (a column just added at the right end), in one pass:
+  // cellOf(row) for each row, kept as a column read from a file is. The
+  // cells read back as SetCell on each would leave them. False, with nothing
+  // changed, for any other column, whose cells are then written one by one.
+  bool StoreNewColumn(Integer column, const std::function<std::string_view(Integer row)>& cellOf);
+
   // Appends a row whose first cell is firstCell and whose other cells are empty.
   void AddRow(const String& firstCell = String());
 

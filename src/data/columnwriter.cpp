@@ -169,8 +169,14 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
     table.SetWidthsSoFar(widths);
     table.SetColumnRightAligned(c, true);
   }
-  for (Integer i = 1; i <= data.Observations; ++i)
-    table.SetCell(i - 1, c, Index(i) < cells.size() ? cells[Index(i)] : String());
+  auto cellOf = [&](Integer row) -> std::string_view {
+    return row < data.Observations && Index(row + 1) < cells.size() ? std::string_view(cells[Index(row + 1)]) : std::string_view();
+  };
+  // A new column is stored whole, as one read from a file is; cells put one
+  // by one into a table of ten million rows would hold the window for seconds.
+  if (data.Observations != table.RowCount() || !table.StoreNewColumn(c, cellOf))
+    for (Integer i = 1; i <= data.Observations; ++i)
+      table.SetCell(i - 1, c, Index(i) < cells.size() ? cells[Index(i)] : String());
   data.Changed = true;
   data.UpdateWidth();
   data.ClassifyVariables();

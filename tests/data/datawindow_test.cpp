@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -1403,6 +1405,137 @@ TEST(Colours, AColumnStoredUnderASteppedSliceKeepsTheColoursUntilTheSliceLands) 
   }
   DataWindow::SteppedSliceFrom = DataWindow::kSteppedSliceFrom;
   DataWindow::SliceStepCells = DataWindow::kSliceStepCells;
+}
+
+// The column written into the table cell by cell, each cell filed one by one,
+// and the whole table classified again: what a stored column must equal.
+void StoreCellByCell(DataWindow& w, const String& name, const std::vector<String>& cells) {
+  CellTable& table = w.DataBox();
+  const Integer c = table.ColumnCount();
+  table.SetColumnCount(c + 1);
+  table.SetHeading(c, name);
+  table.SetColumnRightAligned(c, true);
+  for (Integer i = 1; i <= w.Observations; ++i)
+    table.SetCell(i - 1, c, static_cast<std::size_t>(i) < cells.size() ? cells[static_cast<std::size_t>(i)] : String());
+  w.Changed = true;
+  w.UpdateWidth();
+  w.ClassifyVariables();
+}
+
+void WriteWhole(const String& path, const String& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+String ReadWhole(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A data window of a file, as File > Open makes one.
+std::unique_ptr<DataWindow> OpenFile(const String& path) {
+  DataFiles::ReadResult r = DataFiles::ReadDataFile(path);
+  EXPECT_TRUE(r.Opened) << r.Message;
+  const Integer columns = r.Table.ColumnCount();
+  return DataWindow::Create(std::move(r.Table), columns);
+}
+
+// The bytes a save of table over the file it was read from (of text)
+// writes, keeping the file's own fields.
+String SavedKeepingFileFields(const CellTable& table, const String& text) {
+  const String path = ::testing::TempDir() + "stored_column_saved.csv";
+  WriteWhole(path, text);
+  String message;
+  EXPECT_TRUE(DataFiles::WriteDataFile(table, path, message, true)) << message;
+  return ReadWhole(path);
+}
+
+struct StoredCase {
+  const char* what;
+  std::function<String(int i)> cell;  // of observation i, 1-based
+  std::function<void(DataWindow&)> before = nullptr;
+  int cells = 0;  // the cells given beyond the slot 0, all of the rows when 0
+};
+
+// A column stored whole leaves the table, every cell, every variable's
+// type, levels, codes and numbers, the slice, the colours and the text saved
+// exactly as the same column written cell by cell.
+TEST(Stored, AWholeColumnIsStoredAsCellByCell) {
+  constexpr int kRows = 700;
+  String text = "g,x,h\n";
+  for (int i = 1; i <= kRows; ++i)
+    text += "g" + std::to_string(i % 4) + "," + (i % 11 ? std::to_string(i % 97) + "." + std::to_string(i % 7) : String("*")) +
+            "," + (i % 3 ? "p" : "q") + "\n";
+  const String file = ::testing::TempDir() + "stored_column.csv";
+  WriteWhole(file, text);
+  const String longText(300, 'w');
+  auto slicedAndColoured = [](const char* colour) {
+    return [colour](DataWindow& w) {
+      static TickSlice ps("h", {"p"});
+      w.AddSlice(&ps);
+      w.UpdateSliced();
+      w.SetColourVariable(w.VariableID(colour));
+    };
+  };
+  const std::vector<StoredCase> cases = {
+      {"numbers, each its own", [](int i) { return std::to_string(i * 0.25 - 3); }},
+      {"words", [](int i) { return String(i % 5 ? "yes" : "no"); }},
+      {"missing cells", [](int i) { return i % 4 == 0 ? String() : i % 9 == 0 ? String("*") : std::to_string(i % 13); }},
+      {"a few numbers, coded", [](int i) { return std::to_string(i % 3); }},
+      {"empty first, then text", [](int i) { return i < 20 ? String() : "t" + std::to_string(i % 6); }},
+      {"numbers among texts", [](int i) { return i % 50 ? std::to_string(i) : String("n/a"); }},
+      {"many texts, some long", [&](int i) { return i % 17 ? "id" + std::to_string(i) : longText + std::to_string(i); }},
+      {"every cell empty", [](int) { return String(); }},
+      {"fewer cells than rows", [](int i) { return std::to_string(i % 7); }, nullptr, 300},
+      {"sliced, coloured by a text", [](int i) { return std::to_string(i % 6); }, slicedAndColoured("g")},
+      {"sliced, coloured by numbers", [](int i) { return "c" + std::to_string(i % 6); }, slicedAndColoured("x")},
+      {"the rows sorted", [](int i) { return std::to_string(i % 8) + "." + std::to_string(i); },
+       [](DataWindow& w) { w.SortByColumn(1, false); }},
+      {"sorted and sliced", [](int i) { return "s" + std::to_string(i % 3); },
+       [](DataWindow& w) {
+         w.SortByColumn(0, true);
+         static TickSlice qs("h", {"q"});
+         w.AddSlice(&qs);
+         w.UpdateSliced();
+         w.SetColourVariable(2);
+       }},
+  };
+  for (const StoredCase& c : cases) {
+    const int given = c.cells > 0 ? c.cells : kRows;
+    std::vector<String> cells(1);
+    for (int i = 1; i <= given; ++i) cells.push_back(c.cell(i));
+    auto whole = OpenFile(file), byCell = OpenFile(file);
+    if (c.before) {
+      c.before(*whole);
+      c.before(*byCell);
+    }
+    ASSERT_TRUE(StoreColumn(*whole, "r", cells, false)) << c.what;
+    StoreCellByCell(*byCell, "r", cells);
+    const CellTable &a = whole->DataBox(), &b = byCell->DataBox();
+    ASSERT_EQ(a.ColumnCount(), b.ColumnCount()) << c.what;
+    ASSERT_EQ(a.RowCount(), b.RowCount()) << c.what;
+    for (Integer col = 0; col < a.ColumnCount(); ++col) {
+      EXPECT_EQ(a.Heading(col), b.Heading(col)) << c.what;
+      for (Integer r = 0; r < a.RowCount(); ++r) ASSERT_EQ(a.CellView(r, col), b.CellView(r, col)) << c.what << " row " << r;
+    }
+    ExpectTheSameArrays(*whole, *byCell, c.what);
+    EXPECT_EQ(whole->Variable, byCell->Variable) << c.what;
+    EXPECT_EQ(whole->TreatAsContinuous, byCell->TreatAsContinuous) << c.what;
+    EXPECT_EQ(whole->TreatAsCategorical, byCell->TreatAsCategorical) << c.what;
+    EXPECT_EQ(whole->Sliced, byCell->Sliced) << c.what;
+    EXPECT_EQ(whole->NonNumberMessage(), byCell->NonNumberMessage()) << c.what;
+    EXPECT_EQ(ColoursShown(*whole), ColoursShown(*byCell)) << c.what;
+    EXPECT_EQ(whole->Changed, byCell->Changed) << c.what;
+    EXPECT_EQ(DataFiles::WriteDataText(a), DataFiles::WriteDataText(b)) << c.what;
+    EXPECT_EQ(SavedKeepingFileFields(a, text), SavedKeepingFileFields(b, text)) << c.what;
+    // A cell typed afterwards lands in the stored column as in the other.
+    for (DataWindow* w : {whole.get(), byCell.get()}) {
+      w->DataBox().SetCell(5, 3, "77");
+      w->ClassifyVariables();
+    }
+    EXPECT_EQ(DataFiles::WriteDataText(a), DataFiles::WriteDataText(b)) << c.what;
+    ExpectTheSameArrays(*whole, *byCell, String(c.what) + ", typed into");
+  }
 }
 
 TEST(Colours, ThousandsOfLevelsTakeTheirGroupsColours) {
