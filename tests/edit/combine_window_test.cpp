@@ -179,15 +179,8 @@ TEST_F(CombineLargeTest, TheSheetAnswersWhileTheColumnIsWorkedOut) {
   EditTest::ExpectHeldWithNothingWritten(w, held, *data, 4);
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YMenu", "z"));
   EditTest::ExpectTheWorkStopped(w, held, *data, 4);
-  const std::weak_ptr<Platform::TopWindow> sheet = w.weak_from_this();
-  EditTest::WatchingChild watching;
-  watching.Sheet = sheet;
-  data->RegisterChild(&watching);
-  TestDriver::PressButton(w, "CreateButton");
-  EXPECT_TRUE(EditTest::ClosedOnceDone(sheet));
-  // The pointer said so while the column was written too.
-  EXPECT_EQ(watching.Seen, std::vector<bool>{true});
-  data->Children[static_cast<std::size_t>(watching.ChildID)] = nullptr;
+  // The pointer says so while the column is written too.
+  EditTest::ExpectCreateWritesWithThePointerAtWork(w, *data);
   EXPECT_EQ(EditTest::Headings(*data), (std::vector<String>{"x", "y", "z", "g", "x/z"}));
 }
 

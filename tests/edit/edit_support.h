@@ -142,4 +142,17 @@ class WatchingChild : public ChildWindow {
   std::vector<bool> Seen;
 };
 
+// The sheet's Create pressed once its work is done: it closes, and the
+// pointer says it is at work while its column is written.
+inline void ExpectCreateWritesWithThePointerAtWork(Platform::TopWindow& w, DataWindow& data) {
+  const std::weak_ptr<Platform::TopWindow> sheet = w.weak_from_this();
+  WatchingChild watching;
+  watching.Sheet = sheet;
+  data.RegisterChild(&watching);
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_TRUE(ClosedOnceDone(sheet));
+  EXPECT_EQ(watching.Seen, std::vector<bool>{true});
+  data.Children[static_cast<std::size_t>(watching.ChildID)] = nullptr;
+}
+
 }  // namespace EditTest
