@@ -496,6 +496,37 @@ TEST_F(FactorTest, TheLineOfMeansIsDrawnOverThePointsToStandOut) {
   }
 }
 
+// Long level names with their counts print over one another no longer: at
+// the opening width and narrower, each label keeps inside its own column
+// (a name cut with an ellipsis keeps its start, and its count stays whole),
+// and short names stay whole.
+TEST_F(FactorTest, LongLevelNamesKeepToTheirColumns) {
+  const std::vector<String> names = {"North East of the county", "South West coast and moor", "far out", "Central Area"};
+  std::ostringstream s;
+  s << "y\tg\n";
+  for (int i = 0; i < 40; ++i) s << i % 9 << "\t" << names[static_cast<std::size_t>(i % 4)] << "\n";
+  Open(s.str());
+  ShowEffects("g");
+  for (const Integer narrower : {0, 200}) {
+    SCOPED_TRACE(narrower);
+    if (narrower > 0) window->SetSize(window->Width() - narrower, window->Height());
+    PaintEffects();
+    std::vector<const LabelShape*> labels;
+    for (const LabelShape* l : Shapes<LabelShape>())
+      if (l->Text.find('(') != String::npos) labels.push_back(l);
+    std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->X < b->X; });
+    ASSERT_EQ(labels.size(), 4u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const TextBox box = PlotClass::LabelBox(*labels[i]);
+      EXPECT_TRUE(labels[i]->Text.ends_with("(10)")) << labels[i]->Text;
+      if (i > 0) {
+        EXPECT_LE(PlotClass::LabelBox(*labels[i - 1]).Right, box.Left) << labels[i - 1]->Text << " | " << labels[i]->Text;
+      }
+    }
+    EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [](auto* l) { return l->Text == "far out (10)"; }), 1);
+  }
+}
+
 TEST_F(FactorTest, AThousandLevels) {
   std::ostringstream s;
   s << "y\tg\n";
