@@ -128,27 +128,6 @@ void CorrespondenceWindow::ShowAnalysis(Correspondence::Analysis& analysis) {
   if (ScreeCanvas) ScreeCanvas->Invalidate();
 }
 
-namespace {
-
-// The text whole if it is no wider than room, else its first and last
-// characters (whole UTF-8 sequences) about an ellipsis, as many as fit.
-String FittedLabel(PlotClass& p, const String& text, double room) {
-  if (p.StringWidth(text) <= room) return text;
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-  const std::size_t count = starts.size();
-  for (std::size_t kept = count; kept-- > 0;) {
-    const std::size_t head = (kept + 1) / 2, tail = kept / 2;
-    const String cut = text.substr(0, head < count ? starts[head] : text.size()) + "\xE2\x80\xA6" +
-                       (tail > 0 ? text.substr(starts[count - tail]) : String());
-    if (p.StringWidth(cut) <= room) return cut;
-  }
-  return "\xE2\x80\xA6";
-}
-
-}  // namespace
-
 void CorrespondenceWindow::DrawCorrespondence(Platform::Surface& g) {
   if (!Plot) return;
   PlotClass& p = *Plot;
@@ -192,7 +171,7 @@ void CorrespondenceWindow::DrawCorrespondence(Platform::Surface& g) {
     const Integer py = Platform::TruncToInteger(p.YTransform(y));
     // A label wider than the plot itself keeps its start and its end, cut
     // between them with an ellipsis, rather than run over the axis.
-    const String text = FittedLabel(p, whole, static_cast<double>(p.Right - p.Left));
+    const String text = p.FittedText(whole, static_cast<double>(p.Right - p.Left));
     const double half = p.StringWidth(text) / 2;
     // A long label of a point near a side moves in to show whole inside the
     // plot rather than run off the picture or over the axis.

@@ -30,17 +30,11 @@ void Ticks(double a, double b, std::vector<double>& ticks, std::vector<String>& 
   if (labels.size() != ticks.size()) labels.resize(ticks.size());
 }
 
-// A title wider than the room it is centred in keeps its start and its end
-// (where a window names the group: "Weight - control arm") with an
-// ellipsis between them, as many characters of each as fit.
-String FittedTitle(const PlotClass& plot, const String& title, double room) {
-  if (title.empty() || plot.StringWidth(title) <= room) return title;
-  const std::u32string chars = Platform::ToCodePoints(title);
-  const auto cut = [&chars](std::size_t keep) {
-    return Platform::FromCodePoints(chars.substr(0, (keep + 1) / 2)) + "\xE2\x80\xA6" +
-           Platform::FromCodePoints(chars.substr(chars.size() - keep / 2));
-  };
-  std::size_t fits = 0, over = chars.size();  // cut(fits) fits (or nothing does); cut(over) does not
+// The longest cut(keep), keep from 0 to the text's length, no wider than
+// room (cut(0) when none is).
+template <typename Cut>
+String WidestFitting(const PlotClass& plot, std::size_t length, double room, const Cut& cut) {
+  std::size_t fits = 0, over = length;  // cut(fits) fits (or nothing does); cut(over) does not
   while (over - fits > 1) {
     const std::size_t keep = fits + (over - fits) / 2;
     (plot.StringWidth(cut(keep)) <= room ? fits : over) = keep;
@@ -52,6 +46,27 @@ String FittedTitle(const PlotClass& plot, const String& title, double room) {
 double CentredRoom(double centre, double length) { return 2 * std::max(0.0, std::min(centre, length - centre)); }
 
 }  // namespace
+
+// A title wider than the room it is centred in keeps its start and its end
+// (where a window names the group: "Weight - control arm").
+String PlotClass::FittedText(const String& text, double room) const {
+  if (text.empty() || StringWidth(text) <= room) return text;
+  const std::u32string chars = Platform::ToCodePoints(text);
+  return WidestFitting(*this, chars.size(), room, [&chars](std::size_t keep) {
+    return Platform::FromCodePoints(chars.substr(0, (keep + 1) / 2)) + "\xE2\x80\xA6" +
+           Platform::FromCodePoints(chars.substr(chars.size() - keep / 2));
+  });
+}
+
+String PlotClass::FittedStart(const String& text, const String& after, double room) const {
+  if (StringWidth(text + after) <= room) return text + after;
+  const std::u32string chars = Platform::ToCodePoints(text);
+  return WidestFitting(*this, chars.size(), room, [&](std::size_t keep) {
+    std::u32string start = chars.substr(0, keep);
+    while (!start.empty() && start.back() == U' ') start.pop_back();
+    return Platform::FromCodePoints(start) + "\xE2\x80\xA6" + after;
+  });
+}
 
 // The number of text lines that fit into the plot's height; at least one, so
 // that a plot shorter than a line of text still gets its ticks.
@@ -104,7 +119,7 @@ void PlotClass::VerticalAxis(const String& title) {
     DrawLine(l - 5, t, l - 5, b + 5);
   }
   const double middle = t + static_cast<double>(Height()) / 2;
-  DrawVerticalText(FittedTitle(*this, title, CentredRoom(middle, SurfaceHeight())), 2, middle);
+  DrawVerticalText(FittedText(title, CentredRoom(middle, SurfaceHeight())), 2, middle);
 }
 
 void PlotClass::HorizontalAxis(const String& title) {
@@ -180,6 +195,6 @@ void PlotClass::HorizontalAxis(const String& title) {
     DrawLine(l - 5, b + 5, r, b + 5);
   }
   const Integer middle = TruncToInteger(l + static_cast<double>(Width()) / 2);
-  DrawStringCenter(FittedTitle(*this, title, CentredRoom(static_cast<double>(middle), SurfaceWidth())), middle,
+  DrawStringCenter(FittedText(title, CentredRoom(static_cast<double>(middle), SurfaceWidth())), middle,
                    TruncToInteger(b + 8 + TextHeight()));
 }

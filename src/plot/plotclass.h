@@ -118,6 +118,12 @@ class PlotClass {
   double TextHeight() const;
   double TextAscent() const;
   double StringWidth(const String& s) const;
+  // The text whole if it is no wider than room, else cut about an ellipsis
+  // to fit: its first and last characters, as many of each as fit.
+  String FittedText(const String& text, double room) const;
+  // The same keeping the text's start alone, then `after` whole (a count,
+  // say), trailing blanks of the start dropped.
+  String FittedStart(const String& text, const String& after, double room) const;
   // The size of the plot's drawing surface: the canvas at the last Clear
   // that saw a size change.
   double SurfaceWidth() const;

@@ -355,31 +355,6 @@ void DrawColourLevels(PlotClass& plot, const EffectsPoints& points, double w, co
 
 }  // namespace
 
-namespace {
-
-// A column's label, "name (count)", in the room its column has: a name too
-// long for it keeps its start with an ellipsis, and the count stays whole,
-// so that neighbouring labels never print over one another (while the
-// count alone fits).
-String ColumnLabel(const PlotClass& plot, const String& name, Integer count, double room) {
-  const String tail = " (" + std::to_string(count) + ")";
-  if (plot.StringWidth(name + tail) <= room) return name + tail;
-  const std::u32string chars = Platform::ToCodePoints(name);
-  const auto cut = [&](std::size_t keep) {
-    std::u32string start = chars.substr(0, keep);
-    while (!start.empty() && start.back() == U' ') start.pop_back();
-    return Platform::FromCodePoints(start) + "\xE2\x80\xA6" + tail;
-  };
-  std::size_t fits = 0, over = chars.size();  // cut(fits) fits (or nothing does); cut(over) does not
-  while (over - fits > 1) {
-    const std::size_t keep = fits + (over - fits) / 2;
-    (plot.StringWidth(cut(keep)) <= room ? fits : over) = keep;
-  }
-  return cut(fits);
-}
-
-}  // namespace
-
 void EffectsWindow::DrawEffectsPlot(Platform::Surface& g) {
   if (!DataSet || !Plot) return;
   EffectsPoints points(result_, jitterCovers_, Plot->PointSize > 0);
@@ -409,11 +384,14 @@ void EffectsWindow::DrawEffects(PlotClass& plot, const EffectsPoints& points, In
   const double left = static_cast<double>(plot.Left), width = static_cast<double>(plot.Width());
   auto column = [&](Integer p) { return std::trunc(ColumnCentre(left, width, p, k)); };
   const Integer labelRow = (plot.TargetCanvas ? plot.TargetCanvas->Height() : 0) - 38;
-  // Each label's room: its column, less a few pixels between neighbours.
+  // Each label's room: its column, less a few pixels between neighbours. A
+  // name too long for it keeps its start and its count, so that
+  // neighbouring labels never print over one another (while the count
+  // alone fits).
   const double room = width / static_cast<double>(k) - 4;
   for (Integer p = 1; p <= k; ++p) {
     const auto gg = static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)]);
-    plot.DrawStringCenter(ColumnLabel(plot, e.Names[gg], e.Counts[gg], room), static_cast<Integer>(column(p)), labelRow);
+    plot.DrawStringCenter(plot.FittedStart(e.Names[gg], " (" + std::to_string(e.Counts[gg]) + ")", room), static_cast<Integer>(column(p)), labelRow);
   }
   if (r.Colour > 0) {
     DrawColourLevels(plot, points, w, cancelled);
