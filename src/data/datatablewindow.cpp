@@ -441,7 +441,8 @@ bool DataTableWindow::Written(const String& path, bool sameFile, String& message
   std::shared_ptr<ProgressWindow> bar;
   const double start = Platform::MicrosecondsSinceStart();
   double shown = start;
-  Platform::AppShell::ProcessPaintsOnly();
+  // The bar's time is looked at before each turn of paints, the first
+  // included, so that a bar due at once is up before anything else runs.
   while (saveJob_->Running()) {
     const double now = Platform::MicrosecondsSinceStart();
     // The bar is painted by the turns that follow, as soon as it is on

@@ -127,8 +127,14 @@ class FrameWidget : public QWidget {
 
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::WindowActivate && native_.owner && !native_.owner->IsClosed())
-      native_.owner->BringToFront();
+    if (e->type() == QEvent::WindowActivate && native_.owner && !native_.owner->IsClosed()) {
+      // Some platforms activate every window they show: one that does not
+      // take the focus hands it back to the front window at once.
+      if (native_.owner->Style().TakesFocus)
+        native_.owner->BringToFront();
+      else
+        WindowNative::ActivateFront();
+    }
     return QWidget::event(e);
   }
   void resizeEvent(QResizeEvent* e) override {
