@@ -26,7 +26,8 @@ std::size_t FilePartSize() { return partSize; }
 FileBytes::FileBytes(const String& path, const String* held) : held_(held) {
   if (held_) return;
   file_ = std::make_unique<Platform::FileReader>(path);
-  failed_ = !file_->IsOpen();
+  String reason;
+  failed_ = !file_->IsOpen() || !Platform::FileSize(path, size_, reason);
 }
 
 bool FileBytes::Next(String& bytes) {
@@ -39,10 +40,14 @@ bool FileBytes::Next(String& bytes) {
     at_ += n;
     return true;
   }
+  // No more room than the file holds is made for a part: past its size
+  // only a little, to find its end (or what was added since).
+  const std::size_t room = at_ < size_ ? static_cast<std::size_t>(std::min<std::uint64_t>(part, size_ - at_))
+                                       : std::min<std::size_t>(part, std::size_t{1} << 16);
   const std::size_t before = bytes.size();
-  bytes.resize(before + part);
+  bytes.resize(before + room);
   String error;
-  const std::size_t got = file_->ReadAt(bytes.data() + before, part, at_, error);
+  const std::size_t got = file_->ReadAt(bytes.data() + before, room, at_, error);
   bytes.resize(before + got);
   if (!error.empty()) failed_ = true;
   at_ += got;

@@ -34,7 +34,7 @@ class FileBytes {
  private:
   const String* held_;
   std::unique_ptr<Platform::FileReader> file_;
-  std::uint64_t at_ = 0;
+  std::uint64_t at_ = 0, size_ = 0;
   bool failed_ = false;
 };
 
