@@ -389,13 +389,14 @@ bool SeparatorsOfStart(std::string_view start, bool whole, char eol, std::size_t
                        char& heading) {
   const auto opens = [lastQuote](std::size_t at) { return lastQuote != std::string_view::npos && lastQuote > at; };
   // Each line looked at ends at a line end of the start, or the start is
-  // the whole text: else its end may lie beyond.
+  // the whole text: else its end may lie beyond. The heading line is the
+  // first of them.
   std::size_t i = 0;
   detected = DetectSeparatorWith(start, eol, i, opens);
   if (!whole && i >= start.size()) return false;
   i = 0;
   heading = LineSeparator(start, eol, i, opens);
-  return whole || i < start.size();
+  return true;
 }
 
 // ---- Byte-order marks ------------------------------------------------------

@@ -366,6 +366,7 @@ TEST_F(SavedInParts, EveryEdgeOfAPartComesOutAsTheWholeFileDoes) {
       {"UTF-16, big-endian", Platform::EncodeMarkedUtf16("a\tb\r\n\"1\"\tx y\r\n2\tz\r\n", false), 1, 1, "w"},
       {"semicolons and decimal commas", "name;w\r\n\"Ann\";62,5\r\nBen;80\r\n\"C;d\";1,5\r\n", 1, 1, "80.25"},
       {"a quote never closed", "a,b\n\"x,1\n\"2\",3\n4,5\n", 2, 1, "6"},
+      {"one column of decimal commas", "\"value\"\n1,5\n2,25\n3\n", 2, 0, "4.5"},
       {"runs of spaces", "a b\n 1  2\n3   4\n", 1, 1, "40"},
       {"blank lines at the end", "\nx,y\n\n1,2\n\n3,4\n\n  \n", 0, 0, "7"},
       {"no last line end", "x,y\r\n1,2\r\n3,4", 1, 1, "5"},
