@@ -160,32 +160,39 @@ bool HasLoneFeed(std::string_view s, char before) {
 }
 
 void LineEndCount::Add(std::string_view s) {
+  // Counted in locals, which the text's bytes cannot alias.
+  Integer crLf = crLf_, loneReturns = loneReturns_, loneFeeds = loneFeeds_;
+  bool quoted = quoted_;
   std::size_t i = 0;
-  if (returnBefore_) {
+  if (returnBefore_ && !s.empty()) {
     returnBefore_ = false;
-    if (!s.empty() && s[0] == '\n') {
-      ++crLf_;
+    if (s[0] == '\n') {
+      ++crLf;
       i = 1;
     } else {
-      ++loneReturns_;
+      ++loneReturns;
     }
   }
   for (; i < s.size(); ++i) {
     const char c = s[i];
     if (c == '"') {
-      quoted_ = !quoted_;
-    } else if (!quoted_ && c == '\r') {
+      quoted = !quoted;
+    } else if (!quoted && c == '\r') {
       if (i + 1 == s.size()) returnBefore_ = true;  // the next piece tells whether a line feed follows
       else if (s[i + 1] == '\n') {
-        ++crLf_;
+        ++crLf;
         ++i;
       } else {
-        ++loneReturns_;
+        ++loneReturns;
       }
-    } else if (!quoted_ && c == '\n') {
-      ++loneFeeds_;
+    } else if (!quoted && c == '\n') {
+      ++loneFeeds;
     }
   }
+  crLf_ = crLf;
+  loneReturns_ = loneReturns;
+  loneFeeds_ = loneFeeds;
+  quoted_ = quoted;
 }
 
 bool LineEndCount::Mixed() const {
@@ -227,11 +234,15 @@ String WithReturnsForFeeds(std::string_view s) {
 void ReturnsForFeeds::Turn(String& text, std::size_t from) {
   // A line feed after one made a carriage return stands after a carriage
   // return too, and stays.
+  bool quoted = quoted_;
+  char last = last_;
   for (std::size_t i = from; i < text.size(); ++i) {
-    if (text[i] == '"') quoted_ = !quoted_;
-    else if (!quoted_ && text[i] == '\n' && last_ != '\r') text[i] = '\r';
-    last_ = text[i];
+    if (text[i] == '"') quoted = !quoted;
+    else if (!quoted && text[i] == '\n' && last != '\r') text[i] = '\r';
+    last = text[i];
   }
+  quoted_ = quoted;
+  last_ = last;
 }
 
 namespace {
