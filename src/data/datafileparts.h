@@ -30,6 +30,8 @@ class FileBytes {
   // could not be read (Failed).
   bool Next(String& bytes);
   bool Failed() const { return failed_; }
+  // The bytes there are to read, as far as is known.
+  std::uint64_t Size() const { return held_ ? held_->size() : size_; }
 
  private:
   const String* held_;
@@ -58,6 +60,8 @@ class TextParts {
   // the lines are mixed its split form to split; false at the text's end.
   bool Next(String& text, String& split);
   bool Failed() const { return bytes_.Failed(); }
+  // About the length of the whole text.
+  std::size_t Length() const { return static_cast<std::size_t>(bytes_.Size()); }
 
  private:
   FileBytes& bytes_;
@@ -84,7 +88,11 @@ class TextWindow {
   char Last() const { return last_; }
   // Reads on; false at the text's end.
   bool More();
+  // Reads the whole text, into room made for it at once: grown a part at
+  // a time, it would be held twice as it moves.
   void ReadAll() {
+    text_.reserve(parts_.Length());
+    if (mixed_) split_.reserve(parts_.Length());
     while (More()) {
     }
   }
