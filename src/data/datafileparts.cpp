@@ -180,7 +180,9 @@ struct LineMarks {
     Return = Return || text.find('\r') != std::string_view::npos;
     Feed = Feed || text.find('\n') != std::string_view::npos;
     LoneFeed = LoneFeed || HasLoneFeed(text, Last);
-    if (const std::size_t q = text.rfind('"'); q != std::string_view::npos) LastQuote = Size + q;
+    // memrchr looks through many bytes at once, rfind through one.
+    if (const void* q = memrchr(text.data(), '"', text.size()))
+      LastQuote = Size + static_cast<std::size_t>(static_cast<const char*>(q) - text.data());
     if (!text.empty()) Last = text.back();
     Size += text.size();
   }
