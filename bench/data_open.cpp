@@ -576,7 +576,9 @@ BENCHMARK(BM_SaveLargeCsvKeepingItsFields)
 // again at each turn measures them), which should stay about 0.1 s, and
 // its total time. The mixed file as users have it, at 10^6 and 10^7 rows.
 // The second argument 1 writes it on the main thread, as a small table is
-// written, for comparison.
+// written, for comparison. peak_MB: the save's peak memory above what the
+// process held before it, which should stay a bounded buffer beyond the
+// table's own.
 void BM_SaveFromADataWindow(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   const std::string path =
@@ -593,7 +595,7 @@ void BM_SaveFromADataWindow(benchmark::State& state) {
   const Integer besideFrom = BesideWork::From;
   if (state.range(1) != 0) BesideWork::From = Integer{1} << 40;
   const auto now = [] { return std::chrono::steady_clock::now(); };
-  double longest = 0;
+  double longest = 0, peakMb = 0;
   int edit = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -608,11 +610,14 @@ void BM_SaveFromADataWindow(benchmark::State& state) {
     };
     Platform::AppShell::PostTask(tick);
     Platform::AppShell::ProcessPendingEvents();
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
     state.ResumeTiming();
     last = now();
     if (!Platform::ChooseMenuItem("FileSave") || w->Unsaved()) state.SkipWithError("the save failed");
     longest = std::max(longest, std::chrono::duration<double, std::milli>(now() - last).count());
     state.PauseTiming();
+    peakMb = std::max(peakMb, static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0);
     ticking = false;
     Platform::AppShell::ProcessPendingEvents();
     state.ResumeTiming();
@@ -622,6 +627,7 @@ void BM_SaveFromADataWindow(benchmark::State& state) {
   std::filesystem::remove(path);
   BesideWork::From = besideFrom;
   state.counters["longest_ms"] = longest;
+  state.counters["peak_MB"] = peakMb;
 }
 BENCHMARK(BM_SaveFromADataWindow)
     ->Unit(benchmark::kMillisecond)

@@ -375,57 +375,61 @@ void ReadPart(FieldSplitter& splitter, CompactTexts headings, bool decimalComma,
 // outside quotes, and every line holds as many of them outside quotes: a
 // semicolon that is only text in a field leaves the separator as it was.
 bool SemicolonSeparated(std::string_view text, char eol) {
+  SemicolonReading reading(eol);
   FieldSplitter split(text, ';', eol);
-  Integer width = -1, fields = 0;
-  bool tab = false, same = true;
   split.Run(
-      0, text.size(),
-      [&](std::string_view f) {
-        ++fields;
-        if (width < 0 && !split.LastFieldQuoted() && f.find('\t') != std::string_view::npos) tab = true;
-      },
-      [&](std::size_t) {
-        if (width < 0) {
-          width = fields;
-          if (tab || width < 2) same = false;
-        } else if (fields != width) {
-          same = false;
-        }
-        fields = 0;
-        return same;
-      });
-  if (!same || width < 2) return false;
+      0, text.size(), [&](std::string_view f) { reading.Field(f, split.LastFieldQuoted()); },
+      [&](std::size_t) { return reading.LineEnd(); });
+  return reading.Widths() && reading.Look(text) && reading.Result();
+}
+
+}  // namespace
+
+void Detail::SemicolonReading::Field(std::string_view f, bool quoted) {
+  ++fields_;
+  if (width_ < 0 && !quoted && f.find('\t') != std::string_view::npos) tab_ = true;
+}
+
+bool Detail::SemicolonReading::LineEnd() {
+  if (width_ < 0) {
+    width_ = fields_;
+    if (tab_ || width_ < 2) same_ = false;
+  } else if (fields_ != width_) {
+    same_ = false;
+  }
+  fields_ = 0;
+  return same_;
+}
+
+bool Detail::SemicolonReading::Look(std::string_view piece) {
   // A quote opens and closes wherever it stands, so a semicolon inside a
   // quoted text that does not start its field ("a,b","c;d") is no
   // separator either: every line must hold width - 1 semicolons outside
   // quotes by that reading too, or the file is not read with semicolons.
   // Blank lines, which the reading skips, are left out here too.
-  bool quoted = false, blank = true;
-  Integer outside = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  for (const char c : piece) {
     if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == ';') {
-      ++outside;
-    } else if (!quoted && c == eol) {
-      if (!blank && outside + 1 != width) return false;
-      outside = 0;
-      blank = true;
+      quoted_ = !quoted_;
+    } else if (!quoted_ && c == ';') {
+      ++outside_;
+    } else if (!quoted_ && c == eol_) {
+      if (!blank_ && outside_ + 1 != width_) return false;
+      outside_ = 0;
+      blank_ = true;
       continue;
     }
-    if (c != '\r' && c != '\n' && c != ' ') blank = false;
+    if (c != '\r' && c != '\n' && c != ' ') blank_ = false;
   }
-  return quoted || blank || outside + 1 == width;
+  return true;
 }
 
-}  // namespace
+bool Detail::SemicolonReading::Result() const { return quoted_ || blank_ || outside_ + 1 == width_; }
 
-TextLayout Detail::LayoutOf(std::string_view text) {
+TextLayout Detail::LayoutFrom(char eol, bool semicolons, char detected, char heading) {
   TextLayout layout;
-  layout.Eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
-  layout.Semicolons = SemicolonSeparated(text, layout.Eol);
-  layout.Separator = layout.Semicolons ? ';' : DetectSeparator(text, layout.Eol);
+  layout.Eol = eol;
+  layout.Semicolons = semicolons;
+  layout.Separator = layout.Semicolons ? ';' : detected;
   // Semicolons between the fields may come with a decimal comma in the
   // numbers: any is read with a point. So may one column, as a spreadsheet
   // writes it where the comma is the decimal mark: a heading line with no
@@ -433,11 +437,18 @@ TextLayout Detail::LayoutOf(std::string_view text) {
   // separators (they are decimal commas where they stand between digits).
   layout.DecimalComma = layout.Semicolons;
   if (!layout.Semicolons && layout.Separator != '\t') {
-    const char heading = HeadingSeparator(text, layout.Eol);
     if (layout.Separator == ',' && (heading == ' ' || heading == '\0')) layout.Separator = '\0';
     if (layout.Separator == '\0' || heading == '\0') layout.DecimalComma = true;
   }
   return layout;
+}
+
+TextLayout Detail::LayoutOf(std::string_view text) {
+  const char eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
+  const bool semicolons = SemicolonSeparated(text, eol);
+  const char detected = semicolons ? ';' : DetectSeparator(text, eol);
+  const char heading = semicolons || detected == '\t' ? '\0' : HeadingSeparator(text, eol);
+  return LayoutFrom(eol, semicolons, detected, heading);
 }
 
 namespace {

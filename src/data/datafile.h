@@ -104,6 +104,9 @@ bool WriteDataFile(const CellTable& table, const String& path, String& message, 
 // Test seam: the bytes of text a save makes before it writes them, and
 // encodes them (a megabyte); 0 for that again.
 void SetSavePieceSize(std::size_t bytes);
+// Test seam: the bytes a save reads at a time of the file it replaces (four
+// megabytes); 0 for that again.
+void SetSaveReadPartSize(std::size_t bytes);
 
 // The copy forms of the table, heading line first: tab-separated text, the
 // body of a LaTeX tabular, and a brace list.

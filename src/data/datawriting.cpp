@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/datafile.h"
+#include "data/datafileparts.h"
 #include "data/fieldsplitter.h"
 #include "data/numbercell.h"
 #include "data/readinglayout.h"
@@ -406,43 +407,181 @@ class BlockOfRows {
   String lines_, splitLines_;
 };
 
-// What became of a text that keeps the file's bytes.
-enum class Kept { Made, NotLaidOut, Stopped };
+// What became of a text that keeps the file's bytes. Changed: the file
+// changed, or could not be read through, while it was made.
+enum class Kept { Made, NotLaidOut, Stopped, Changed };
+
+// The fields of a row's line read against the table's row, and the line
+// written with them.
+class KeptRows {
+ public:
+  // width: the fields of the heading line; fileColumns: the columns the
+  // file gave the table.
+  KeptRows(const CellTable& table, NewFields& fields, const TextLayout& layout, Integer width, Integer fileColumns)
+      : table_(table), fields_(fields), layout_(layout), width_(width), fileColumns_(fileColumns) {}
+
+  // The next field of the line of the block's row k, which stands from
+  // begin to end (its quotes included).
+  void Field(std::vector<FileField>& line, const BlockOfRows& block, Integer k, std::string_view f, bool quoted,
+             std::size_t begin, std::size_t end) {
+    const Integer c = static_cast<Integer>(line.size());
+    if (layout_.DecimalComma && !quoted && DecimalCommaNumber(f, pointed_)) f = pointed_;
+    const bool same = c < table_.ColumnCount() && (f == "*" ? std::string_view() : f) == block.Cell(k, c);
+    line.push_back({begin, end, same});
+  }
+  // The line, from start to end of text, of the block's row k.
+  void Line(String& out, std::string_view text, std::size_t start, std::size_t end, const std::vector<FileField>& line,
+            const BlockOfRows& block, Integer k) {
+    AppendLine(
+        out, text, start, end, line, table_.ColumnCount(), fields_.Separator(), fields_.LineEnd(),
+        [&](String& o, Integer c) { fields_.Cell(o, block.Cell(k, c)); },
+        // A row as wide as the heading line stays so when columns are added
+        // (read back, a short row is noted); one the file held short stays
+        // short unless a cell beyond it holds something, and so do the
+        // columns that longer rows of the file gave.
+        [&](Integer c) {
+          return (static_cast<Integer>(line.size()) >= width_ && c >= fileColumns_) || !block.Cell(k, c).empty();
+        });
+  }
+
+ private:
+  const CellTable& table_;
+  NewFields& fields_;
+  const TextLayout& layout_;
+  Integer width_, fileColumns_;
+  String pointed_;
+};
+
+// The end of a kept text: blank lines after the last row, which ended at
+// offset at, stay at the end, and a text whose last line had no line end
+// ends so again.
+Kept KeptEnd(TextWindow& w, std::size_t at, TextOut& to) {
+  bool blank = true;
+  for (std::size_t looked = at;;) {
+    if (!IsBlankText(w.Text().substr(looked - w.Begin()))) {
+      blank = false;
+      break;
+    }
+    looked = w.End();
+    if (!w.More()) break;
+  }
+  if (blank) to.Text().append(w.Text().substr(at - w.Begin()));
+  // The rest is read only for its last character.
+  while (!blank && w.More()) w.LetGoBefore(w.End() - 1);
+  return to.End(w.Last() != '\n' && w.Last() != '\r') ? Kept::Made : Kept::Stopped;
+}
+
+// The rows kept in the file's order: each from where the one before ended,
+// the text read on as they go and let go behind them.
+Kept KeptInOrder(const CellTable& table, TextWindow& w, const TextLayout& layout, KeptRows& kept, NewFields& fields,
+                 std::size_t body, TextOut& to) {
+  String& out = to.Text();
+  std::vector<FileField> line;
+  std::size_t at = body;
+  BlockOfRows block(table, nullptr, {}, {});
+  const auto local = [&w](const char* p) { return static_cast<std::size_t>(p - w.Split().data()); };
+  for (Integer from = 0; from < table.RowCount();) {
+    const Integer count = block.Read(from);
+    for (Integer k = 0; k < count; ++k) {
+      w.LetGoBefore(at);
+      while (at >= w.End() && w.More()) {
+      }
+      line.clear();
+      std::size_t end = at;
+      if (block.FileRow(k) >= 0 && at < w.End()) {
+        bool found = false;
+        end = SplitLine(
+            w, at, layout.Separator, layout.Eol, [&] { line.clear(); },
+            [&](std::string_view f, const char* b, const char* e, bool quoted) {
+              kept.Field(line, block, k, f, quoted, local(b), local(e));
+            },
+            found);
+      }
+      if (line.empty()) {
+        fields.Row(out, table, from + k);  // a row added since
+      } else {
+        kept.Line(out, w.Text(), at - w.Begin(), end - w.Begin(), line, block, k);
+        at = end;
+      }
+      if (!to.Go()) return Kept::Stopped;
+    }
+    from += count;
+  }
+  return KeptEnd(w, at, to);
+}
+
+// The rows moved from the file's order: found by where every row of the
+// file starts, in the whole text.
+Kept KeptMoved(const CellTable& table, TextWindow& w, const TextLayout& layout, KeptRows& kept, NewFields& fields,
+               std::size_t body, TextOut& to) {
+  String& out = to.Text();
+  w.ReadAll();
+  const std::string_view text = w.Text(), split = w.Split();
+  FieldSplitter splitter(split, layout.Separator, layout.Eol);
+  RowStarts starts(body, static_cast<std::size_t>(table.RowCount()));
+  splitter.Run(body, text.size(), [](std::string_view) {}, [&](std::size_t end) {
+    starts.Add(end);
+    return true;
+  });
+  std::vector<FileField> line;
+  BlockOfRows block(table, &starts, text, split);
+  for (Integer from = 0; from < table.RowCount();) {
+    const Integer count = block.Read(from);
+    // Rows moved are split from the copies of their lines.
+    FieldSplitter rows(block.Split(), layout.Separator, layout.Eol);
+    const std::string_view rowsText = block.Text();
+    const char* const rowsBase = block.Split().data();
+    for (Integer k = 0; k < count; ++k) {
+      const std::size_t start = block.FileRow(k) >= 0 ? block.LineStart(k) : rowsText.size();
+      line.clear();
+      std::size_t end = start;
+      if (start < rowsText.size()) {
+        end = rows.Run(
+            start, rowsText.size(),
+            [&](std::string_view f, const char* b, const char* e) {
+              kept.Field(line, block, k, f, rows.LastFieldQuoted(), static_cast<std::size_t>(b - rowsBase),
+                         static_cast<std::size_t>(e - rowsBase));
+            },
+            [](std::size_t) { return false; });
+      }
+      if (line.empty()) fields.Row(out, table, from + k);  // a row added since
+      else kept.Line(out, rowsText, start, end, line, block, k);
+      if (!to.Go()) return Kept::Stopped;
+    }
+    from += count;
+  }
+  return KeptEnd(w, starts.Start(starts.Rows()), to);
+}
 
 // The text of the table with the bytes of the file's text (UTF-8, as the
-// reader split it) wherever a field reads as the table's still; NotLaidOut,
-// before any of it is made, when the text is not laid out as the table's
-// form says.
-// A text of mixed line ends is split as reading split it, from split: a
-// copy with the same bytes at the same places but for its line ends (else
-// the text itself). The bytes written are the text's own.
-Kept KeptText(const CellTable& table, std::string_view text, std::string_view split, bool quoteSemicolons,
-              TextOut& to) {
-  const TextLayout layout = LayoutOf(split);
+// reader split it), read through the window, wherever a field reads as the
+// table's still; NotLaidOut, before any of it is made, when the text is not
+// laid out as the table's form says.
+// A text of mixed line ends is split as reading split it, from the
+// window's split text: the same bytes at the same places but for its line
+// ends. The bytes written are the text's own.
+Kept KeptText(const CellTable& table, TextWindow& w, const TextLayout& layout, bool quoteSemicolons, TextOut& to) {
   NewFields fields(table, quoteSemicolons, quoteSemicolons);
   const Integer columns = table.ColumnCount();
   // Columns added to a file of one column: every line changes, and its
   // fields may hold the separator now written.
   if (layout.Separator != fields.Separator() && columns > 1) return Kept::NotLaidOut;
-  FieldSplitter splitter(split, layout.Separator, layout.Eol);
-  const char* const base = split.data();
-  const auto offset = [base](const char* p) { return static_cast<std::size_t>(p - base); };
-  String& out = to.Text();
 
   // The heading line, with the names the reader gave its headings.
   std::vector<FileField> line;
   std::vector<String> headings;
   bool headed = false;
-  const std::size_t body = splitter.Run(
-      0, text.size(),
-      [&](std::string_view f, const char* b, const char* e) {
-        headings.emplace_back(f);
-        line.push_back({offset(b), offset(e), false});
+  const std::size_t body = SplitLine(
+      w, 0, layout.Separator, layout.Eol,
+      [&] {
+        headings.clear();
+        line.clear();
       },
-      [&](std::size_t) {
-        headed = true;
-        return false;
-      });
+      [&](std::string_view f, const char* b, const char* e, bool) {
+        headings.emplace_back(f);
+        line.push_back({static_cast<std::size_t>(b - w.Split().data()), static_cast<std::size_t>(e - w.Split().data()), false});
+      },
+      headed);
   if (!headed) return Kept::NotLaidOut;
   const Integer width = static_cast<Integer>(headings.size());
   const Integer fileColumns = std::max(width, table.Form().Columns);
@@ -452,7 +591,7 @@ Kept KeptText(const CellTable& table, std::string_view text, std::string_view sp
   for (Integer c = 0; c < std::min(width, columns); ++c)
     line[static_cast<std::size_t>(c)].Same = table.Heading(c) == named[static_cast<std::size_t>(c)];
   AppendLine(
-      out, text, 0, body, line, columns, fields.Separator(), fields.LineEnd(),
+      to.Text(), w.Text(), 0, body, line, columns, fields.Separator(), fields.LineEnd(),
       [&](String& o, Integer c) { fields.Heading(o, table.Heading(c)); },
       [&](Integer c) { return table.Heading(c) != named[static_cast<std::size_t>(c)]; });
   if (!to.Go()) return Kept::Stopped;
@@ -466,95 +605,24 @@ Kept KeptText(const CellTable& table, std::string_view text, std::string_view sp
     if (fileRow < 0) continue;
     inOrder = fileRow == next++;
   }
-  RowStarts starts(body, inOrder ? 0 : static_cast<std::size_t>(table.RowCount()));
-  if (!inOrder) {
-    splitter.Run(body, text.size(), [](std::string_view) {}, [&](std::size_t end) {
-      starts.Add(end);
-      return true;
-    });
-  }
-  std::size_t at = body;
-  String pointed;
-  BlockOfRows block(table, inOrder ? nullptr : &starts, text, split);
-  for (Integer from = 0; from < table.RowCount();) {
-    const Integer count = block.Read(from);
-    // Rows moved are split from the copies of their lines.
-    std::optional<FieldSplitter> moved;
-    if (!inOrder) moved.emplace(block.Split(), layout.Separator, layout.Eol);
-    FieldSplitter& rows = moved ? *moved : splitter;
-    const std::string_view rowsText = inOrder ? text : block.Text();
-    const char* const rowsBase = inOrder ? base : block.Split().data();
-    for (Integer k = 0; k < count; ++k) {
-      const Integer r = from + k, fileRow = block.FileRow(k);
-      const std::size_t start = inOrder ? at : fileRow >= 0 ? block.LineStart(k) : rowsText.size();
-      line.clear();
-      std::size_t end = start;
-      if (fileRow >= 0 && start < rowsText.size()) {
-        end = rows.Run(
-            start, rowsText.size(),
-            [&](std::string_view f, const char* b, const char* e) {
-              const Integer c = static_cast<Integer>(line.size());
-              if (layout.DecimalComma && !rows.LastFieldQuoted() && DecimalCommaNumber(f, pointed)) f = pointed;
-              const bool same = c < columns && (f == "*" ? std::string_view() : f) == block.Cell(k, c);
-              line.push_back({static_cast<std::size_t>(b - rowsBase), static_cast<std::size_t>(e - rowsBase), same});
-            },
-            [](std::size_t) { return false; });
-      }
-      if (line.empty()) {
-        fields.Row(out, table, r);  // a row added since
-        if (!to.Go()) return Kept::Stopped;
-        continue;
-      }
-      if (inOrder) at = end;
-      AppendLine(
-          out, rowsText, start, end, line, columns, fields.Separator(), fields.LineEnd(),
-          [&](String& o, Integer c) { fields.Cell(o, block.Cell(k, c)); },
-          // A row as wide as the heading line stays so when columns are added
-          // (read back, a short row is noted); one the file held short stays
-          // short unless a cell beyond it holds something, and so do the
-          // columns that longer rows of the file gave.
-          [&](Integer c) {
-            return (static_cast<Integer>(line.size()) >= width && c >= fileColumns) || !block.Cell(k, c).empty();
-          });
-      if (!to.Go()) return Kept::Stopped;
-    }
-    from += count;
-  }
-  // Blank lines after the last row stay at the end, and a text whose last
-  // line had no line end ends so again.
-  const std::size_t lastEnd = inOrder ? at : starts.Start(starts.Rows());
-  if (IsBlankText(text.substr(lastEnd))) out.append(text.substr(lastEnd));
-  return to.End(!EndsWithLineEnd(text, text.size())) ? Kept::Made : Kept::Stopped;
-}
-
-// The file's whole bytes; false when they cannot be read.
-bool ReadFileBytes(const String& path, String& bytes) {
-  std::uint64_t size = 0;
-  String reason;
-  if (!Platform::FileSize(path, size, reason)) return false;
-  const Platform::FileReader file(path);
-  if (!file.IsOpen()) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  const std::size_t got = file.ReadAt(bytes.data(), bytes.size(), 0, reason);
-  return reason.empty() && got == bytes.size();
+  KeptRows kept(table, fields, layout, width, fileColumns);
+  return inOrder ? KeptInOrder(table, w, layout, kept, fields, body, to) : KeptMoved(table, w, layout, kept, fields, body, to);
 }
 
 // The saved text of a table, made a piece at a time as the save writes
 // it: kept to the file's bytes when that is asked and the file reads as the
-// table was read, else written anew in the table's form.
+// table was read, else written anew in the table's form. The file is read
+// a part at a time as the text is made.
 class SavedText {
  public:
   SavedText(const CellTable& table, const String& path, bool keepFileFields, const SaveProgress* progress = nullptr)
-      : table_(table), progress_(progress) {
-    // The file's text goes before the table is written anew.
-    if (keepFileFields && table.Form().FromLines && ReadFileBytes(path, bytes_)) {
-      TextForm coded;
-      SettleEncoding(bytes_, coded);
-      keep_ = coded.Encoding == table.Form().Encoding && coded.ByteOrderMark == table.Form().ByteOrderMark &&
-              !LooksBinary(bytes_);
+      : table_(table), path_(path), progress_(progress) {
+    if (keepFileFields && table.Form().FromLines) {
+      // Taken first: a file written to from here on is not kept.
+      stamp_ = Platform::StampOf(path);
+      facts_ = FactsOfFile(path, table.Form());
+      keep_ = stamp_ && facts_.Found;
     }
-    if (!keep_) bytes_ = String();
-    if (keep_ && MixedLineEnds(bytes_)) lines_ = WithReturnsForFeeds(bytes_);
   }
 
   // Every text that may be saved, in the order they are tried: the first
@@ -563,6 +631,9 @@ class SavedText {
   enum Way { KeptAsRead, KeptQuoted, NewAsRead, NewQuoted };
 
   bool Make(Platform::SavePieces& pieces, String& reason) {
+    // A file written in place holds its old bytes no longer: they are read
+    // from those the save holds.
+    held_ = pieces.OldContents();
     if (chosen_) return Made(*chosen_, pieces, reason, nullptr) == Kept::Made;
     // Written in another form, a text whose lines hold semicolons where a
     // semicolon file holds its separators would read back as one: then the
@@ -576,6 +647,13 @@ class SavedText {
       const Kept made = Made(way, pieces, reason, check ? &watch : nullptr);
       if (made == Kept::Stopped) return false;
       if (made == Kept::NotLaidOut) continue;
+      // What was made of a file that changed meanwhile goes, and the table
+      // is written anew, as it is over a file changed since it was read.
+      if (made == Kept::Changed) {
+        keep_ = false;
+        pieces.Restart();
+        continue;
+      }
       // Seldom the watch cannot tell: then the text is looked at whole.
       if (!check || !watch.MayRead() || !ReadsWithSemicolons(Whole(way))) {
         chosen_ = way;
@@ -597,8 +675,16 @@ class SavedText {
  private:
   Kept Made(Way way, TextOut& out, String& reason) {
     const bool quote = way == KeptQuoted || way == NewQuoted;
-    const Kept made = way <= KeptQuoted ? KeptText(table_, bytes_, lines_.empty() ? std::string_view(bytes_) : std::string_view(lines_), quote, out)
-                                        : WrittenText(table_, quote, out) ? Kept::Made : Kept::Stopped;
+    Kept made = Kept::Made;
+    if (way <= KeptQuoted) {
+      FileBytes bytes(path_, held_);
+      TextParts parts(bytes, table_.Form().Encoding, table_.Form().ByteOrderMark, facts_.Mixed);
+      TextWindow window(parts, facts_.Mixed);
+      made = KeptText(table_, window, facts_.Layout, quote, out);
+      if (made == Kept::Made && !held_ && (parts.Failed() || Platform::StampOf(path_) != stamp_)) made = Kept::Changed;
+    } else if (!WrittenText(table_, quote, out)) {
+      made = Kept::Stopped;
+    }
     if (made == Kept::Stopped) reason = out.Reason();
     return made;
   }
@@ -608,8 +694,11 @@ class SavedText {
   }
 
   const CellTable& table_;
+  String path_;
   const SaveProgress* progress_;
-  String bytes_, lines_;  // lines_: the bytes split as reading splits them, when their line ends are mixed
+  std::optional<Platform::FileStamp> stamp_;
+  FileTextFacts facts_;
+  const String* held_ = nullptr;
   bool keep_ = false;
   std::optional<Way> chosen_;
 };

@@ -128,31 +128,6 @@ bool LinesEndAtCarriageReturns(std::string_view s) {
 
 namespace {
 
-// The counts of each kind of line end outside quotes.
-struct LineEndCounts {
-  Integer crLf = 0, loneReturns = 0, loneFeeds = 0;
-};
-LineEndCounts CountLineEnds(std::string_view s) {
-  LineEndCounts n;
-  bool quoted = false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == '\r') {
-      if (i + 1 < s.size() && s[i + 1] == '\n') {
-        ++n.crLf;
-        ++i;
-      } else {
-        ++n.loneReturns;
-      }
-    } else if (!quoted && c == '\n') {
-      ++n.loneFeeds;
-    }
-  }
-  return n;
-}
-
 bool Mixed(Integer crLf, Integer loneReturns, Integer loneFeeds) {
   return loneFeeds > 0 && crLf + loneReturns > 0 && (crLf > 0 || loneFeeds >= loneReturns);
 }
@@ -178,6 +153,52 @@ bool LoneFeedIn(std::string_view s, std::size_t from, std::size_t to) {
 
 }  // namespace
 
+bool HasLoneFeed(std::string_view s, char before) {
+  if (s.empty()) return false;
+  if (s[0] == '\n' && before != '\r') return true;
+  return LoneFeedIn(s, 1, s.size());
+}
+
+void LineEndCount::Add(std::string_view s) {
+  // Counted in locals, which the text's bytes cannot alias.
+  Integer crLf = crLf_, loneReturns = loneReturns_, loneFeeds = loneFeeds_;
+  bool quoted = quoted_;
+  std::size_t i = 0;
+  if (returnBefore_ && !s.empty()) {
+    returnBefore_ = false;
+    if (s[0] == '\n') {
+      ++crLf;
+      i = 1;
+    } else {
+      ++loneReturns;
+    }
+  }
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == '\r') {
+      if (i + 1 == s.size()) returnBefore_ = true;  // the next piece tells whether a line feed follows
+      else if (s[i + 1] == '\n') {
+        ++crLf;
+        ++i;
+      } else {
+        ++loneReturns;
+      }
+    } else if (!quoted && c == '\n') {
+      ++loneFeeds;
+    }
+  }
+  crLf_ = crLf;
+  loneReturns_ = loneReturns;
+  loneFeeds_ = loneFeeds;
+  quoted_ = quoted;
+}
+
+bool LineEndCount::Mixed() const {
+  return DataFiles::Detail::Mixed(crLf_, loneReturns_ + (returnBefore_ ? 1 : 0), loneFeeds_);
+}
+
 bool MixedLineEnds(std::string_view s, bool onEveryCore) {
   // Nearly every text has no carriage return, or a CR LF at each line end:
   // a carriage return and a line feed on its own anywhere, quoted or not,
@@ -198,18 +219,30 @@ bool MixedLineEnds(std::string_view s, bool onEveryCore) {
     if (std::find(returns.begin(), returns.end(), 1) == returns.end()) return false;
     if (std::find(lone.begin(), lone.end(), 1) == lone.end()) return false;
   }
-  const LineEndCounts counts = CountLineEnds(s);
-  return Mixed(counts.crLf, counts.loneReturns, counts.loneFeeds);
+  LineEndCount count;
+  count.Add(s);
+  return count.Mixed();
 }
 
 String WithReturnsForFeeds(std::string_view s) {
+  ReturnsForFeeds turn;
   String out(s);
-  bool quoted = false;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '"') quoted = !quoted;
-    else if (!quoted && out[i] == '\n' && (i == 0 || out[i - 1] != '\r')) out[i] = '\r';
-  }
+  turn.Turn(out, 0);
   return out;
+}
+
+void ReturnsForFeeds::Turn(String& text, std::size_t from) {
+  // A line feed after one made a carriage return stands after a carriage
+  // return too, and stays.
+  bool quoted = quoted_;
+  char last = last_;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    else if (!quoted && text[i] == '\n' && last != '\r') text[i] = '\r';
+    last = text[i];
+  }
+  quoted_ = quoted;
+  last_ = last;
 }
 
 namespace {
@@ -302,7 +335,8 @@ namespace {
 // The separator the line from offset i on holds outside quotes, in this
 // order of preference: a tab, a comma, a blank between fields (not at
 // either end); 0 when it holds none. i ends after the line.
-char LineSeparator(std::string_view s, char eol, std::size_t& i) {
+template <typename Opens>
+char LineSeparator(std::string_view s, char eol, std::size_t& i, Opens&& opens) {
   // skip blank lines
   while (i < s.size() && (s[i] == eol || s[i] == ' ' || s[i] == '\r' || s[i] == '\n')) ++i;
   // A line with no quote holds nothing quoted: a search for each byte tells
@@ -320,7 +354,6 @@ char LineSeparator(std::string_view s, char eol, std::size_t& i) {
   // an ordinary character), so the separators after it count. Looking
   // forward from the quote stops at the next one; looking for the last quote
   // of the file would walk all of a large file that has none.
-  auto opens = [s](std::size_t at) { return s.find('"', at + 1) != std::string_view::npos; };
   bool quoted = false, space = false;
   Integer tabs = 0, commas = 0, spaces = 0;
   for (; i < s.size(); ++i) {
@@ -339,18 +372,42 @@ char LineSeparator(std::string_view s, char eol, std::size_t& i) {
   return tabs > 0 ? '\t' : commas > 0 ? ',' : spaces > 0 ? ' ' : '\0';
 }
 
+// Whether a quote after offset at opens a field: another follows it.
+auto QuoteAfter(std::string_view s) {
+  return [s](std::size_t at) { return s.find('"', at + 1) != std::string_view::npos; };
+}
+
+template <typename Opens>
+char DetectSeparatorWith(std::string_view s, char eol, std::size_t& i, Opens&& opens) {
+  for (int line = 0; line < 2 && i < s.size(); ++line)
+    if (const char found = LineSeparator(s, eol, i, opens); found == '\t' || found == ',') return found;
+  return ' ';
+}
+
 }  // namespace
 
 char DetectSeparator(std::string_view s, char eol) {
   std::size_t i = 0;
-  for (int line = 0; line < 2 && i < s.size(); ++line)
-    if (const char found = LineSeparator(s, eol, i); found == '\t' || found == ',') return found;
-  return ' ';
+  return DetectSeparatorWith(s, eol, i, QuoteAfter(s));
 }
 
 char HeadingSeparator(std::string_view s, char eol) {
   std::size_t i = 0;
-  return LineSeparator(s, eol, i);
+  return LineSeparator(s, eol, i, QuoteAfter(s));
+}
+
+bool SeparatorsOfStart(std::string_view start, bool whole, char eol, std::size_t lastQuote, char& detected,
+                       char& heading) {
+  const auto opens = [lastQuote](std::size_t at) { return lastQuote != std::string_view::npos && lastQuote > at; };
+  // Each line looked at ends at a line end of the start, or the start is
+  // the whole text: else its end may lie beyond. The heading line is the
+  // first of them.
+  std::size_t i = 0;
+  detected = DetectSeparatorWith(start, eol, i, opens);
+  if (!whole && i >= start.size()) return false;
+  i = 0;
+  heading = LineSeparator(start, eol, i, opens);
+  return true;
 }
 
 // ---- Byte-order marks ------------------------------------------------------

@@ -36,11 +36,46 @@ bool MixedLineEnds(std::string_view s, bool onEveryCore = false);
 // the same bytes where they stand, so split at carriage returns it gives
 // the lines of a text of mixed line ends.
 String WithReturnsForFeeds(std::string_view s);
+// A lone line feed in s (one not after a carriage return), before being
+// the character before s.
+bool HasLoneFeed(std::string_view s, char before);
+
+// The line ends of a text outside quotes, counted a piece at a time as
+// MixedLineEnds counts them in the whole.
+class LineEndCount {
+ public:
+  void Add(std::string_view piece);
+  // Whether the lines end in both ways, once the last piece is added.
+  bool Mixed() const;
+  // A carriage return outside quotes, so far.
+  bool ReturnOutside() const { return crLf_ + loneReturns_ > 0 || returnBefore_; }
+
+ private:
+  Integer crLf_ = 0, loneReturns_ = 0, loneFeeds_ = 0;
+  bool quoted_ = false, returnBefore_ = false;  // returnBefore_: the piece before ended in one outside quotes
+};
+
+// WithReturnsForFeeds a piece at a time: Turn changes the text from offset
+// from on, the text before it being the pieces turned before.
+class ReturnsForFeeds {
+ public:
+  void Turn(String& text, std::size_t from);
+
+ private:
+  bool quoted_ = false;
+  char last_ = 0;
+};
+
 // The separator of the heading line: a tab, a comma or a space.
 char DetectSeparator(std::string_view s, char eol);
 // The separator the heading line holds outside quotes, in that order of
 // preference (a space only between fields); 0 when it holds none.
 char HeadingSeparator(std::string_view s, char eol);
+// Both of those from the start of a text, given where the whole text's
+// last quote stands (npos for none); false when the start ends before the
+// lines they look at do, unless it is the whole text.
+bool SeparatorsOfStart(std::string_view start, bool whole, char eol, std::size_t lastQuote, char& detected,
+                       char& heading);
 
 // Whether a text may read as a semicolon file (as ReadsWithSemicolons
 // reads it), told from its pieces as they pass. False is sure: a line of

@@ -100,6 +100,9 @@ class SavePieces {
   virtual bool Put(std::string_view piece) = 0;
   // What was put so far is dropped: the contents begin again.
   virtual void Restart() = 0;
+  // The file's contents before the save, while the file is written in
+  // place and so no longer holds them as they were; else null.
+  virtual const String* OldContents() const { return nullptr; }
 };
 // Makes the contents of a save, putting each piece in order; false when a
 // piece could not be written, or when the contents cannot be made, with

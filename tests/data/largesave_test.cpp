@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "data/datafile.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 using DataFiles::ReadDataFile;
@@ -308,6 +310,112 @@ TEST_F(LargeSave, AShuffledTableKeepsEachRowsOwnLine) {
     EXPECT_TRUE(ReadBytes(path) == expected) << c.what << ": saved again";
     std::filesystem::remove(path);
   }
+}
+
+// A table saved over the file it was read from reads that file a part at
+// a time: whatever falls across the edge of a part (a line, a quoted field
+// with line ends, a CR LF pair, a character's bytes, a pair of UTF-16
+// units) comes out as it does when the file is read in one part.
+class SavedInParts : public LargeSave {
+ protected:
+  void TearDown() override {
+    DataFiles::SetSaveReadPartSize(0);
+    Platform::WatchSaveSteps(nullptr);
+    LargeSave::TearDown();
+  }
+  // The file's bytes after it is read, edited and saved over itself, read
+  // a part of partSize bytes at a time; linked: the file has a second
+  // name, so that it is written in place; keep: the file's own bytes are
+  // kept (else the table is written anew).
+  String SavedAfter(const String& file, const std::function<void(CellTable&)>& edit, std::size_t partSize,
+                    bool linked = false, bool keep = true) {
+    const String path = Path("kept.csv"), second = Path("second.csv");
+    std::filesystem::remove(path);
+    std::filesystem::remove(second);
+    ReadResult read = Opened(path, second, file, linked);
+    edit(read.Table);
+    DataFiles::SetSaveReadPartSize(partSize);
+    String message;
+    EXPECT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, keep)) << message;
+    DataFiles::SetSaveReadPartSize(0);
+    return ReadBytes(path);
+  }
+};
+
+// Read in parts of every size from a byte up, each file is saved with the
+// bytes it is saved with when it is read in one part; so it is when it is
+// written in place, and when its rows were moved.
+TEST_F(SavedInParts, EveryEdgeOfAPartComesOutAsTheWholeFileDoes) {
+  struct Case {
+    const char* what;
+    String file;
+    Integer row, column;
+    const char* cell;
+  } cases[] = {
+      {"a quoted field holding line ends", "a,b\r\n\"x\r\ny\nz\",\"1\"\r\n\"p\"\"q\",2\r\n3,4\r\n", 1, 1, "40"},
+      {"CR LF pairs, a longer edit", "a,b\r\n1,2\r\n\"3\",4\r\n5,6\r\n", 0, 0, "1000"},
+      {"lone carriage returns", "a,b\r1,2\r\"3\",4\r", 0, 1, "20"},
+      {"mixed line ends", "a,b\r\n1,2\n3,4\r\"5\",6\r\n\"q\nr\",7\n8,9\r\n", 2, 1, "60"},
+      {"a CR LF among lone carriage returns", "a,b\r1,2\r\"3\",4\n5,6\r\n7,8\r", 0, 1, "20"},
+      {"mixed line ends, a line feed after one made a return", "a,b\n\n\"1\",2\r\n3,4\n", 1, 1, "40"},
+      {"UTF-8 behind its mark", "\xEF\xBB\xBFname,n\r\n\"Jos\xC3\xA9\",1\r\n\xE4\xB8\xAD,2\r\n\xF0\x9F\x98\x80,3\r\n",
+       1, 1, "22"},
+      {"Windows-1252", "item,price\r\n\"caf\xE9\",\x80 4\r\n\x93q\x94,\xBD cup\r\n", 1, 0, "tea"},
+      {"UTF-16, little-endian, a pair of units",
+       Platform::EncodeMarkedUtf16("a,b\n\"\xF0\x9F\x98\x80\",1\n2,3\n", true), 1, 1, "30"},
+      {"UTF-16, big-endian", Platform::EncodeMarkedUtf16("a\tb\r\n\"1\"\tx y\r\n2\tz\r\n", false), 1, 1, "w"},
+      {"semicolons and decimal commas", "name;w\r\n\"Ann\";62,5\r\nBen;80\r\n\"C;d\";1,5\r\n", 1, 1, "80.25"},
+      {"a quote never closed", "a,b\n\"x,1\n\"2\",3\n4,5\n", 2, 1, "6"},
+      {"one column of decimal commas", "\"value\"\n1,5\n2,25\n3\n", 2, 0, "4.5"},
+      {"runs of spaces", "a b\n 1  2\n3   4\n", 1, 1, "40"},
+      {"blank lines at the end", "\nx,y\n\n1,2\n\n3,4\n\n  \n", 0, 0, "7"},
+      {"no last line end", "x,y\r\n1,2\r\n3,4", 1, 1, "5"},
+  };
+  const auto edit = [](const Case& c, bool move) {
+    return [&c, move](CellTable& t) {
+      t.SetCell(c.row, c.column, c.cell);
+      if (!move) return;
+      std::vector<Integer> order;
+      for (Integer r = t.RowCount() - 1; r >= 0; --r) order.push_back(r);
+      t.ReorderRows(order);
+    };
+  };
+  for (const Case& c : cases) {
+    for (const bool move : {false, true}) {
+      const String whole = SavedAfter(c.file, edit(c, move), c.file.size() + 1);
+      ASSERT_NE(whole, SavedAfter(c.file, edit(c, move), c.file.size() + 1, false, false)) << c.what << " kept nothing";
+      for (const std::size_t part : {1, 2, 3, 4, 5}) {
+        EXPECT_EQ(SavedAfter(c.file, edit(c, move), part), whole)
+            << c.what << (move ? ", rows moved," : "") << " in parts of " << part;
+      }
+      EXPECT_EQ(SavedAfter(c.file, edit(c, move), 3, true), whole) << c.what << (move ? ", rows moved," : "")
+                                                                   << " written in place";
+    }
+  }
+}
+
+// A file that another program writes to while the save reads it is not
+// mixed into the saved text: the table is written anew, as it is over a
+// file that changed since it was read.
+TEST_F(SavedInParts, AFileWrittenToWhileItIsReadIsWrittenAnew) {
+  const String path = Path("changing.csv");
+  String file = "id,name\n";
+  for (int i = 0; i < 40; ++i) file += "\"" + std::to_string(i) + "\",n" + std::to_string(i) + "\n";
+  WriteBytes(path, file);
+  ReadResult read = ReadDataFile(path);
+  ASSERT_TRUE(read.Opened) << read.Message;
+  read.Table.SetCell(0, 1, "first");
+  DataFiles::SetSaveReadPartSize(16);
+  DataFiles::SetSavePieceSize(32);
+  int writes = 0;
+  Platform::WatchSaveSteps([&](Platform::SaveStep step) {
+    if (step == Platform::SaveStep::Write && ++writes == 3) WriteBytes(path, "id,name\n7,seven\n" + file.substr(8));
+  });
+  String message;
+  ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, true)) << message;
+  Platform::WatchSaveSteps(nullptr);
+  ASSERT_GE(writes, 3);
+  EXPECT_EQ(ReadBytes(path), DataFiles::WriteDataText(read.Table));
 }
 
 }  // namespace largesave_test

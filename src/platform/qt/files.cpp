@@ -744,7 +744,7 @@ bool WriteInPlace(const String& target, const Place& place, const SaveContents& 
   // The new contents are made once to know them (the copy's header holds
   // the hash of each piece), before anything is written, and again as
   // they are written.
-  BlockHashes known;
+  BlockHashes known(&old);
   String made;
   if (!contents(known, made)) {
     close(fd);
@@ -757,7 +757,7 @@ bool WriteInPlace(const String& target, const Place& place, const SaveContents& 
     reason = "its old contents could not be kept aside first (" + ErrorText(error) + ")";
     return false;
   }
-  FileContents file(fd, true);
+  FileContents file(fd, true, &old);
   bool written = file.Write(contents, made, error);
   if (written && (file.Size() != known.Size() || file.Written().Blocks() != known.Blocks())) {
     made = "its new contents came out otherwise the second time they were made";

@@ -31,8 +31,11 @@ std::uint64_t Hash64(std::string_view bytes);
 // as they are put.
 class BlockHashes : public SavePieces {
  public:
+  // old: the file's contents before a save in place.
+  explicit BlockHashes(const String* old = nullptr) : old_(old) {}
   bool Put(std::string_view piece) override;
   void Restart() override;
+  const String* OldContents() const override { return old_; }
   // Once the last piece is put.
   std::uint64_t Size() const { return size_; }
   const std::vector<std::uint64_t>& Blocks();
@@ -41,6 +44,7 @@ class BlockHashes : public SavePieces {
   std::uint64_t size_ = 0;
   std::vector<std::uint64_t> blocks_;
   String block_;  // the bytes of the block not yet whole
+  const String* old_;
 };
 
 // The contents written to an open file from its start. Each piece reaches
@@ -51,12 +55,14 @@ class FileContents : public SavePieces {
   // A file written in place may not begin again (its kept copy holds the
   // hashes of the contents it was made for): a Restart fails the save, and
   // what is written is hashed to be held against them.
-  FileContents(int fd, bool inPlace) : fd_(fd), inPlace_(inPlace) {}
+  // old: the file's contents before a save in place.
+  FileContents(int fd, bool inPlace, const String* old = nullptr) : fd_(fd), inPlace_(inPlace), old_(old) {}
   // Writes the contents as made; false with the error, or with what the
   // contents told (error 0) when they could not be made.
   bool Write(const SaveContents& contents, String& made, int& error);
   bool Put(std::string_view piece) override;
   void Restart() override;
+  const String* OldContents() const override { return old_; }
   std::uint64_t Size() const { return static_cast<std::uint64_t>(offset_); }
   // The hashes of what was written in place.
   BlockHashes& Written() { return written_; }
@@ -64,6 +70,7 @@ class FileContents : public SavePieces {
  private:
   int fd_;
   bool inPlace_;
+  const String* old_;
   bool begun_ = false;
   off_t offset_ = 0;
   int error_ = 0;
