@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <utility>
 #include <string_view>
 
 #include "data/columnwriter.h"
 #include "data/datatablewindow.h"
+#include "data/workers.h"
 #include "platform/alerts.h"
 #include "platform/numtext.h"
 #include "platform/textroom.h"
@@ -182,27 +184,60 @@ void RowsGather::Pick(std::size_t from, std::size_t until) {
   }
 }
 
+// A large table is built in parts, a part of its rows on each core, and the
+// parts then joined, as a file read in parts is: building is most of the
+// work of a sample of ten million rows.
 CellTable RowsGather::Table(const std::atomic<bool>* cancelled) const {
-  Integer bytes = 0;
-  for (const Gathered& g : gathered_) bytes += static_cast<Integer>(g.Text.size() + g.Length.size());
-  // The new table reserves its room once.
-  CellTable table;
-  table.BeginBuild(headings_, bytes);
-  std::vector<std::size_t> at(gathered_.size(), 0);
-  constexpr std::size_t kLook = 1 << 16;  // rows between looks at cancelled
-  for (std::size_t k = 0; k < rows_.size(); ++k) {
-    if (cancelled && k % kLook == 0 && cancelled->load()) return CellTable();
-    table.BeginRow();
+  constexpr Integer kRowsPerPart = 1 << 16;
+  const std::size_t parts = static_cast<std::size_t>(Workers::PartsFor(static_cast<Integer>(rows_.size()), kRowsPerPart));
+  std::vector<std::size_t> first(parts + 1);
+  for (std::size_t k = 0; k < parts; ++k) first[k] = rows_.size() / parts * k;
+  first[parts] = rows_.size();
+  // Where each part's cells begin in each gathered column's text.
+  std::vector<std::vector<std::size_t>> offset(parts + 1, std::vector<std::size_t>(gathered_.size(), 0));
+  Workers::Run(static_cast<Integer>(parts), [&](Integer task) {
+    const auto k = static_cast<std::size_t>(task);
     for (std::size_t c = 0; c < gathered_.size(); ++c) {
-      const std::uint32_t length = gathered_[c].Length[k];
-      table.AddField(std::string_view(gathered_[c].Text.data() + at[c], length));
-      at[c] += length;
+      const std::vector<std::uint32_t>& length = gathered_[c].Length;
+      offset[k + 1][c] = std::accumulate(length.begin() + static_cast<std::ptrdiff_t>(first[k]),
+                                         length.begin() + static_cast<std::ptrdiff_t>(first[k + 1]), std::size_t{0});
     }
-    table.EndRow();
-  }
-  table.EndBuild();
+  });
+  for (std::size_t k = 1; k <= parts; ++k)
+    for (std::size_t c = 0; c < gathered_.size(); ++c) offset[k][c] += offset[k - 1][c];
+  std::vector<CellTable> built(parts);
+  Workers::Run(static_cast<Integer>(parts), [&](Integer task) {
+    const auto k = static_cast<std::size_t>(task);
+    BuildPart(built[k], first[k], first[k + 1], offset[k], offset[k + 1], cancelled);
+  });
+  if (cancelled && cancelled->load()) return CellTable();
+  CellTable table;
+  if (parts == 1)
+    table = std::move(built[0]);
+  else
+    table.JoinBuilt(built);
   table.SetColumnWidths(widths_);
   return table;
+}
+
+void RowsGather::BuildPart(CellTable& part, std::size_t from, std::size_t until, std::vector<std::size_t> at,
+                           const std::vector<std::size_t>& end, const std::atomic<bool>* cancelled) const {
+  Integer bytes = 0;
+  for (std::size_t c = 0; c < gathered_.size(); ++c) bytes += static_cast<Integer>(end[c] - at[c] + until - from);
+  // The part reserves its room once.
+  part.BeginBuild(headings_, bytes);
+  constexpr std::size_t kLook = 1 << 16;  // rows between looks at cancelled
+  for (std::size_t k = from; k < until; ++k) {
+    if (cancelled && (k - from) % kLook == 0 && cancelled->load()) return;
+    part.BeginRow();
+    for (std::size_t c = 0; c < gathered_.size(); ++c) {
+      const std::uint32_t length = gathered_[c].Length[k];
+      part.AddField(std::string_view(gathered_[c].Text.data() + at[c], length));
+      at[c] += length;
+    }
+    part.EndRow();
+  }
+  part.EndBuild();
 }
 
 }  // namespace EditSheets

@@ -90,6 +90,11 @@ class RowsGather {
   void BeginColumn(const CellTable& source);
   void Index(const CellTable& source, Integer from, Integer until);
   void Pick(std::size_t from, std::size_t until);
+  // Builds rows from to until - 1 of the new table into part, column c's
+  // cells read from its text at at[c] up to end[c]; left unended when
+  // cancelled is set first.
+  void BuildPart(CellTable& part, std::size_t from, std::size_t until, std::vector<std::size_t> at,
+                 const std::vector<std::size_t>& end, const std::atomic<bool>* cancelled) const;
   std::vector<Integer> rows_;
   std::vector<String> headings_;
   String widths_;
