@@ -272,28 +272,36 @@ class SampleLargeTest : public SampleWindowTest {
   }
 };
 
-// At work the sheet stays open and says so; a new size picked stops the
-// work and opens nothing; Sample then opens the sample of the size picked.
+// At work the sheet stays open and says so; a new size picked, or With
+// Replacement ticked, stops the work and opens nothing; Sample then opens
+// the sample chosen.
 TEST_F(SampleLargeTest, TheSheetAnswersWhileTheSampleIsMade) {
-  HeldWork held;
-  auto data = LargeMixedData();
-  SampleWindow& w = Pressed(*data, std::to_string(kLargeData), false);
-  ExpectHeld(w, held, 1);
-  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SizeMenu", "100"));
-  EXPECT_FALSE(w.Computing());
-  EXPECT_FALSE(w.ShowsWorking());
-  EXPECT_TRUE(held.Cancelled(1));
-  held.released = true;
-  TestDriver::Settle();
-  Platform::Background::WaitForAll();
-  TestDriver::Settle();
-  EXPECT_FALSE(w.IsClosed());
-  EXPECT_TRUE(DataWindowsOpen().empty());
-  TestDriver::PressButton(w, "PushButton1");
-  EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
-  ASSERT_NE(App().FrontDataWindow, data.get());
-  EXPECT_EQ(App().FrontDataWindow->Observations, 100);
-  EXPECT_EQ(App().FrontDataWindow->Title, "Sample from " + data->Title);
+  for (const bool tick : {false, true}) {
+    SCOPED_TRACE(tick ? "With Replacement ticked" : "a new size");
+    HeldWork held;
+    auto data = LargeMixedData();
+    SampleWindow& w = Pressed(*data, std::to_string(kLargeData), false);
+    ExpectHeld(w, held, 1);
+    if (tick)
+      TestDriver::PressButton(w, "ReplacementBox");
+    else
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SizeMenu", "100"));
+    EXPECT_FALSE(w.Computing());
+    EXPECT_FALSE(w.ShowsWorking());
+    EXPECT_TRUE(held.Cancelled(1));
+    held.released = true;
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    EXPECT_FALSE(w.IsClosed());
+    EXPECT_TRUE(DataWindowsOpen().empty());
+    TestDriver::PressButton(w, "PushButton1");
+    EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+    ASSERT_NE(App().FrontDataWindow, data.get());
+    EXPECT_EQ(App().FrontDataWindow->Observations, tick ? kLargeData : 100);
+    EXPECT_EQ(App().FrontDataWindow->Title, "Sample from " + data->Title);
+    TestDriver::CloseAllWindows();
+  }
 }
 
 // Sample pressed again while at work draws anew: the first work is
