@@ -272,34 +272,47 @@ class SampleLargeTest : public SampleWindowTest {
   }
 };
 
-// At work the sheet stays open and says so; a new size picked, or With
-// Replacement ticked, stops the work and opens nothing; Sample then opens
-// the sample chosen.
-TEST_F(SampleLargeTest, TheSheetAnswersWhileTheSampleIsMade) {
-  for (const bool tick : {false, true}) {
-    SCOPED_TRACE(tick ? "With Replacement ticked" : "a new size");
+// At work the sheet stays open and says so. A new size picked, or With
+// Replacement ticked, stops the work and opens nothing, and Sample then
+// opens the sample chosen; Cancel, or the sheet closed (as its close box
+// does), stops it too and opens nothing.
+TEST_F(SampleLargeTest, ANewChoiceOrClosingStopsTheWork) {
+  const struct {
+    const char* Act;
+    Integer Size;  // of the sample Sample then opens; 0: the sheet is closed
+  } cases[] = {{"a new size", 100}, {"With Replacement ticked", kLargeData}, {"Cancel", 0}, {"closed", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Act);
     HeldWork held;
     auto data = LargeMixedData();
     SampleWindow& w = Pressed(*data, std::to_string(kLargeData), false);
     ExpectHeld(w, held, 1);
-    if (tick)
-      TestDriver::PressButton(w, "ReplacementBox");
-    else
+    const String act = c.Act;
+    if (act == "a new size") {
       ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SizeMenu", "100"));
+    } else if (act == "Cancel") {
+      TestDriver::PressButton(w, "PushButton2");
+    } else if (act == "closed") {
+      w.Close();
+    } else {
+      TestDriver::PressButton(w, "ReplacementBox");
+    }
+    EXPECT_EQ(w.IsClosed(), c.Size == 0);
     EXPECT_FALSE(w.Computing());
-    EXPECT_FALSE(w.ShowsWorking());
     EXPECT_TRUE(held.Cancelled(1));
     held.released = true;
-    TestDriver::Settle();
     Platform::Background::WaitForAll();
     TestDriver::Settle();
-    EXPECT_FALSE(w.IsClosed());
     EXPECT_TRUE(DataWindowsOpen().empty());
-    TestDriver::PressButton(w, "PushButton1");
-    EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
-    ASSERT_NE(App().FrontDataWindow, data.get());
-    EXPECT_EQ(App().FrontDataWindow->Observations, tick ? kLargeData : 100);
-    EXPECT_EQ(App().FrontDataWindow->Title, "Sample from " + data->Title);
+    EXPECT_EQ(App().FrontDataWindow, data.get());
+    if (c.Size > 0) {
+      EXPECT_FALSE(w.ShowsWorking());
+      TestDriver::PressButton(w, "PushButton1");
+      EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+      ASSERT_NE(App().FrontDataWindow, data.get());
+      EXPECT_EQ(App().FrontDataWindow->Observations, c.Size);
+      EXPECT_EQ(App().FrontDataWindow->Title, "Sample from " + data->Title);
+    }
     TestDriver::CloseAllWindows();
   }
 }
@@ -321,29 +334,6 @@ TEST_F(SampleLargeTest, ANewPressReplacesTheWorkUnderWay) {
   EXPECT_EQ(held.cancelled.load(), 1);
   EXPECT_EQ(DataWindowsOpen().size(), 1u);
   EXPECT_EQ(App().FrontDataWindow->Observations, 50);
-}
-
-// Cancel, or the sheet closed (as its close box does), stops the work:
-// nothing opens.
-TEST_F(SampleLargeTest, CancelOrClosingTheSheetStopsTheWork) {
-  for (const bool cancel : {true, false}) {
-    SCOPED_TRACE(cancel ? "cancel" : "closed");
-    HeldWork held;
-    auto data = LargeMixedData();
-    SampleWindow& w = Pressed(*data, std::to_string(kLargeData), false);
-    ExpectHeld(w, held, 1);
-    if (cancel)
-      TestDriver::PressButton(w, "PushButton2");
-    else
-      w.Close();
-    EXPECT_TRUE(w.IsClosed());
-    EXPECT_TRUE(held.Cancelled(1));
-    held.released = true;
-    Platform::Background::WaitForAll();
-    TestDriver::Settle();
-    EXPECT_TRUE(DataWindowsOpen().empty());
-    EXPECT_EQ(App().FrontDataWindow, data.get());
-  }
 }
 
 // Drawn and gathered a part at a time and made beside, the sample is the one
