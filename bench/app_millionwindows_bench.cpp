@@ -387,7 +387,8 @@ BENCHMARK(BM_LargeNumbersOnAGroupingText)
 // An Edit sheet opened from its menu item on the data set of range(0) rows
 // and its button pressed as a user presses it (range(1): 0 Transform, Log10
 // of x1; 1 Combine, x1 / x2; 2 Split, x1 at the middle of its slider; 3
-// Sample, every row; 4 Order, the grades reversed): answer_ms, until the
+// Sample, every row; 4 Order, the grades reversed; 5 Sample, every row with
+// replacement): answer_ms, until the
 // main thread is free after the press, longest_ms, the longest single turn
 // of the main thread until no work runs, shown_ms, until then, and peak_mb,
 // the process's peak memory after it.
@@ -397,9 +398,9 @@ void BM_EditPressOnRows(benchmark::State& state) {
     state.SkipWithError("the data set did not open");
     return;
   }
-  const char* items[] = {"EditTransform", "EditDifference", "EditSplit", "EditSample", "EditOrder"};
+  const char* items[] = {"EditTransform", "EditDifference", "EditSplit", "EditSample", "EditOrder", "EditSample"};
   const Integer k = state.range(1);
-  state.SetLabel(items[k]);
+  state.SetLabel(k == 5 ? "EditSample with replacement" : items[k]);
   double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -428,6 +429,7 @@ void BM_EditPressOnRows(benchmark::State& state) {
       press = [w] { w->CreateButton->Press(); };
     } else if (auto* w = dynamic_cast<SampleWindow*>(&sheet)) {
       w->SizeMenu->SetSelectedIndex(w->SizeMenu->RowCount() - 1);
+      if (k == 5) w->ReplacementBox->Toggle();
       press = [w] { w->PushButton1->Press(); };
     } else if (auto* w = dynamic_cast<OrderWindow*>(&sheet)) {
       w->VariableMenu->PickRowByText("grade");
@@ -454,7 +456,7 @@ void BM_EditPressOnRows(benchmark::State& state) {
   Platform::TakeRecordedAlerts();
 }
 BENCHMARK(BM_EditPressOnRows)
-    ->ArgsProduct({{1000000, 10000000}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1000000, 10000000}, {0, 1, 2, 3, 4, 5}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

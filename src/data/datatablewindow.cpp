@@ -488,14 +488,20 @@ DataWindow* OpenDataWindow(CellTable table, Integer editableColumns, const Strin
   // some to take in a million rows, which the classifying need not wait
   // for: both are done beside the classifying's first step, and the
   // window shows the table's texts while the columns are classified.
+  // The pointer over it says it is at work meanwhile.
   std::optional<Workers::FirstWait> paint;
-  if (DataTableWindow* window = DataTableWindow::Of(data); window && table.RowCount() >= kLargeTable)
-    paint.emplace([window] {
-      window->ShowRowCount();
-      window->PaintOnceShown(250);
+  DataTableWindow* large = DataTableWindow::Of(data);
+  if (large && table.RowCount() < kLargeTable) large = nullptr;
+  if (large) {
+    large->ShowWorking(true);
+    paint.emplace([large] {
+      large->ShowRowCount();
+      large->PaintOnceShown(250);
     });
+  }
   data->Fill(std::move(table), editableColumns);
   paint.reset();
+  if (large) large->ShowWorking(false);
   Shell().ChangeFrontDataWindow(data);
   return data;
 }

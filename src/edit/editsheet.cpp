@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <numeric>
+#include <utility>
 #include <string_view>
 
 #include "data/columnwriter.h"
 #include "data/datatablewindow.h"
+#include "data/workers.h"
 #include "platform/alerts.h"
 #include "platform/numtext.h"
 #include "platform/textroom.h"
@@ -61,101 +65,179 @@ bool AddColumn(DataWindow& data, const String& name, const std::vector<String>& 
   return StoreColumn(data, target, cells, true);
 }
 
-namespace {
+CellTable TableOfRows(const CellTable& source, const std::vector<Integer>& rows) {
+  RowsGather gather(source, rows);
+  gather.Step(source, std::numeric_limits<Integer>::max());
+  return gather.Table(nullptr);
+}
 
-// The cells of one column of the new table, in its row order: their texts
-// one after another and the length of each.
-struct GatheredColumn {
-  std::vector<char> Text;
-  std::vector<std::uint32_t> Length;
-};
+RowsGather::RowsGather(const CellTable& source, std::vector<Integer> rows)
+    : rows_(std::move(rows)),
+      widths_(source.ColumnWidths()),
+      version_(source.Version()),
+      sourceRows_(source.RowCount()),
+      columns_(source.ColumnCount()) {
+  for (Integer c = 0; c < columns_; ++c) headings_.push_back(source.Heading(c));
+  gathered_.reserve(static_cast<std::size_t>(columns_));
+}
 
-// Reads one column of the source, in its own row order, into a text per row,
-// then takes the texts of the rows wanted. A column kept as numbers for its
-// few texts is read as its numbers. Rows outside the source give "".
-//
-// The rows come in any order (a sample's is random), and a row's entry and
-// its text are each a wait on memory far from the last; fetching them some
-// rows ahead, the entry first, lets the waits overlap.
-GatheredColumn GatherColumn(const CellTable& source, Integer column, const std::vector<Integer>& rows,
-                            std::vector<std::string_view>& views, std::vector<std::uint32_t>& codes) {
-  const Integer sourceRows = source.RowCount();
-  const Integer codeCount = source.ColumnCodeCount(column);
-  std::vector<std::string_view> codeTexts;
-  if (codeCount >= 0) {
-    codeTexts.resize(static_cast<std::size_t>(codeCount) + 1);
-    for (Integer code = 1; code <= codeCount; ++code)
-      codeTexts[static_cast<std::size_t>(code)] = source.CodeText(column, static_cast<std::uint32_t>(code));
-    codes.resize(static_cast<std::size_t>(sourceRows));
-    for (Integer r = 0; r < sourceRows; ++r) codes[static_cast<std::size_t>(r)] = source.CellCode(r, column);
-  } else {
-    views.resize(static_cast<std::size_t>(sourceRows));
-    source.VisitColumn(column, [&views](Integer r, std::string_view text) { views[static_cast<std::size_t>(r)] = text; });
+bool RowsGather::Unchanged(const CellTable& source) const {
+  return source.Version() == version_ && source.RowCount() == sourceRows_ && source.ColumnCount() == columns_;
+}
+
+// A cell found by its row alone can cost a search (one written since the
+// table was read is looked up by key), and a sample's rows come in random
+// order. So the cells wanted are gathered column by column, each column's
+// store walked forwards once (Index), then taken in the order wanted (Pick);
+// the new table is then built row by row, each gathered column read forwards.
+bool RowsGather::Step(const CellTable& source, Integer cells) {
+  const std::size_t wanted = rows_.size();
+  while (column_ < columns_ && cells > 0) {
+    if (!begun_) BeginColumn(source);
+    if (!indexed_) {
+      const Integer until = sourceRows_ - at_ <= cells ? sourceRows_ : at_ + cells;
+      Index(source, at_, until);
+      cells -= until - at_;
+      at_ = until;
+      if (at_ == sourceRows_) {
+        indexed_ = true;
+        at_ = 0;
+      }
+      continue;
+    }
+    const auto from = static_cast<std::size_t>(at_);
+    const std::size_t until = wanted - from <= static_cast<std::size_t>(cells) ? wanted : from + static_cast<std::size_t>(cells);
+    Pick(from, until);
+    cells -= static_cast<Integer>(until - from);
+    at_ = static_cast<Integer>(until);
+    if (until == wanted) {
+      ++column_;
+      begun_ = indexed_ = false;
+      at_ = 0;
+    }
   }
-  const bool coded = codeCount >= 0;
+  if (column_ < columns_) return false;
+  // The views of the source's cells are not needed again.
+  views_ = {};
+  codes_ = {};
+  codeTexts_ = {};
+  return true;
+}
+
+// A column kept as numbers for its few texts is read as its numbers.
+void RowsGather::BeginColumn(const CellTable& source) {
+  begun_ = true;
+  const Integer codeCount = source.ColumnCodeCount(column_);
+  coded_ = codeCount >= 0;
+  codeTexts_.clear();
+  if (coded_) {
+    codeTexts_.resize(static_cast<std::size_t>(codeCount) + 1);
+    for (Integer code = 1; code <= codeCount; ++code)
+      codeTexts_[static_cast<std::size_t>(code)] = source.CodeText(column_, static_cast<std::uint32_t>(code));
+    codes_.resize(static_cast<std::size_t>(sourceRows_));
+  } else {
+    views_.resize(static_cast<std::size_t>(sourceRows_));
+  }
+  Gathered& g = gathered_.emplace_back();
+  g.Length.resize(rows_.size());
+}
+
+void RowsGather::Index(const CellTable& source, Integer from, Integer until) {
+  if (coded_) {
+    source.VisitCodes(column_, from, until,
+                      [this](Integer r, std::uint32_t code) { codes_[static_cast<std::size_t>(r)] = code; });
+  } else {
+    source.VisitColumnRows(column_, from, until,
+                           [this](Integer r, std::string_view text) { views_[static_cast<std::size_t>(r)] = text; });
+  }
+}
+
+// Rows outside the source give "". The rows come in any order (a sample's
+// is random), and a row's entry and its text are each a wait on memory far
+// from the last; fetching them some rows ahead, the entry first, lets the
+// waits overlap.
+void RowsGather::Pick(std::size_t from, std::size_t until) {
+  const Integer sourceRows = sourceRows_;
   // A row outside the source reads as row 0 for the fetches ahead.
   auto entry = [&](std::size_t k) -> std::size_t {
-    const Integer r = k < rows.size() ? rows[k] : 0;
+    const Integer r = k < rows_.size() ? rows_[k] : 0;
     return r >= 0 && r < sourceRows ? static_cast<std::size_t>(r) : 0;
   };
   constexpr std::size_t kAhead = 8;
-  GatheredColumn out;
-  out.Length.resize(rows.size());
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    const Integer r = rows[k];
+  Gathered& out = gathered_.back();
+  for (std::size_t k = from; k < until; ++k) {
+    const Integer r = rows_[k];
     std::string_view text;
     if (r >= 0 && r < sourceRows) {
       const auto i = static_cast<std::size_t>(r);
-      if (coded) {
-        __builtin_prefetch(&codes[entry(k + kAhead)]);
-        text = codeTexts[codes[i]];
+      if (coded_) {
+        __builtin_prefetch(&codes_[entry(k + kAhead)]);
+        text = codeTexts_[codes_[i]];
       } else {
-        __builtin_prefetch(&views[entry(k + 2 * kAhead)]);
-        __builtin_prefetch(views[entry(k + kAhead)].data());
-        text = views[i];
+        __builtin_prefetch(&views_[entry(k + 2 * kAhead)]);
+        __builtin_prefetch(views_[entry(k + kAhead)].data());
+        text = views_[i];
       }
     }
     out.Length[k] = static_cast<std::uint32_t>(text.size());
     out.Text.insert(out.Text.end(), text.begin(), text.end());
   }
-  return out;
 }
 
-}  // namespace
-
-CellTable TableOfRows(const CellTable& source, const std::vector<Integer>& rows) {
-  const Integer columns = source.ColumnCount();
-  std::vector<String> headings;
-  for (Integer c = 0; c < columns; ++c) headings.push_back(source.Heading(c));
-  // A cell found by its row alone can cost a search (one written since the
-  // table was read is looked up by key), and a sample's rows come in random
-  // order. So the cells wanted are gathered column by column, each column's
-  // store walked forwards once, and the new table is then built row by row,
-  // each gathered column read forwards; the new table reserves its room once.
-  std::vector<GatheredColumn> gathered;
-  gathered.reserve(static_cast<std::size_t>(columns));
-  {
-    std::vector<std::string_view> views;
-    std::vector<std::uint32_t> codes;
-    for (Integer c = 0; c < columns; ++c) gathered.push_back(GatherColumn(source, c, rows, views, codes));
-  }
-  Integer bytes = 0;
-  for (const GatheredColumn& g : gathered) bytes += static_cast<Integer>(g.Text.size() + g.Length.size());
+// A large table is built in parts, a part of its rows on each core, and the
+// parts then joined, as a file read in parts is: building is most of the
+// work of a sample of ten million rows.
+CellTable RowsGather::Table(const std::atomic<bool>* cancelled) const {
+  constexpr Integer kRowsPerPart = 1 << 16;
+  const std::size_t parts = static_cast<std::size_t>(Workers::PartsFor(static_cast<Integer>(rows_.size()), kRowsPerPart));
+  std::vector<std::size_t> first(parts + 1);
+  for (std::size_t k = 0; k < parts; ++k) first[k] = rows_.size() / parts * k;
+  first[parts] = rows_.size();
+  // Where each part's cells begin in each gathered column's text.
+  std::vector<std::vector<std::size_t>> offset(parts + 1, std::vector<std::size_t>(gathered_.size(), 0));
+  Workers::Run(static_cast<Integer>(parts), [&](Integer task) {
+    const auto k = static_cast<std::size_t>(task);
+    for (std::size_t c = 0; c < gathered_.size(); ++c) {
+      const std::vector<std::uint32_t>& length = gathered_[c].Length;
+      offset[k + 1][c] = std::accumulate(length.begin() + static_cast<std::ptrdiff_t>(first[k]),
+                                         length.begin() + static_cast<std::ptrdiff_t>(first[k + 1]), std::size_t{0});
+    }
+  });
+  for (std::size_t k = 1; k <= parts; ++k)
+    for (std::size_t c = 0; c < gathered_.size(); ++c) offset[k][c] += offset[k - 1][c];
+  std::vector<CellTable> built(parts);
+  Workers::Run(static_cast<Integer>(parts), [&](Integer task) {
+    const auto k = static_cast<std::size_t>(task);
+    BuildPart(built[k], first[k], first[k + 1], offset[k], offset[k + 1], cancelled);
+  });
+  if (cancelled && cancelled->load()) return CellTable();
   CellTable table;
-  table.BeginBuild(headings, bytes);
-  std::vector<std::size_t> at(gathered.size(), 0);
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    table.BeginRow();
-    for (std::size_t c = 0; c < gathered.size(); ++c) {
-      const std::uint32_t length = gathered[c].Length[k];
-      table.AddField(std::string_view(gathered[c].Text.data() + at[c], length));
+  if (parts == 1)
+    table = std::move(built[0]);
+  else
+    table.JoinBuilt(built);
+  table.SetColumnWidths(widths_);
+  return table;
+}
+
+void RowsGather::BuildPart(CellTable& part, std::size_t from, std::size_t until, std::vector<std::size_t> at,
+                           const std::vector<std::size_t>& end, const std::atomic<bool>* cancelled) const {
+  Integer bytes = 0;
+  for (std::size_t c = 0; c < gathered_.size(); ++c) bytes += static_cast<Integer>(end[c] - at[c] + until - from);
+  // The part reserves its room once.
+  part.BeginBuild(headings_, bytes);
+  constexpr std::size_t kLook = 1 << 16;  // rows between looks at cancelled
+  for (std::size_t k = from; k < until; ++k) {
+    if (cancelled && (k - from) % kLook == 0 && cancelled->load()) return;
+    part.BeginRow();
+    for (std::size_t c = 0; c < gathered_.size(); ++c) {
+      const std::uint32_t length = gathered_[c].Length[k];
+      part.AddField(std::string_view(gathered_[c].Text.data() + at[c], length));
       at[c] += length;
     }
-    table.EndRow();
+    part.EndRow();
   }
-  table.EndBuild();
-  table.SetColumnWidths(source.ColumnWidths());
-  return table;
+  part.EndBuild();
 }
 
 }  // namespace EditSheets

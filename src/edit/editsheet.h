@@ -11,7 +11,10 @@
 // that it closes when the data window closes and never writes into a data
 // set that has gone.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "data/celltable.h"
@@ -57,5 +60,55 @@ void FitTheOneColumn(Platform::GridList& list);
 // order, a row as often as it is named): every column as text, with the
 // source's headings and column widths.
 CellTable TableOfRows(const CellTable& source, const std::vector<Integer>& rows);
+
+// TableOfRows in two halves: the cells of the rows gathered from the source
+// a part at each Step, so that the main thread, which alone may read a data
+// set's table, answers between the parts; then the table made of what was
+// gathered, which reads the source no more and may be made on any thread.
+class RowsGather {
+ public:
+  RowsGather(const CellTable& source, std::vector<Integer> rows);
+  // Gathers about cells more cells; true once every column is gathered.
+  // The source must stand as it stood at the first step (Unchanged).
+  bool Step(const CellTable& source, Integer cells);
+  // Whether the source is as it was when the gathering began: what was
+  // gathered (and the views of its cells held between the steps) is then
+  // still its own.
+  bool Unchanged(const CellTable& source) const;
+  // The table of the rows once every column is gathered; an empty one when
+  // cancelled is set before it is done.
+  CellTable Table(const std::atomic<bool>* cancelled) const;
+  const std::vector<Integer>& Rows() const { return rows_; }
+
+ private:
+  // The cells of one column of the new table, in its row order: their
+  // texts one after another and the length of each.
+  struct Gathered {
+    std::vector<char> Text;
+    std::vector<std::uint32_t> Length;
+  };
+  void BeginColumn(const CellTable& source);
+  void Index(const CellTable& source, Integer from, Integer until);
+  void Pick(std::size_t from, std::size_t until);
+  // Builds rows from to until - 1 of the new table into part, column c's
+  // cells read from its text at at[c] up to end[c]; left unended when
+  // cancelled is set first.
+  void BuildPart(CellTable& part, std::size_t from, std::size_t until, std::vector<std::size_t> at,
+                 const std::vector<std::size_t>& end, const std::atomic<bool>* cancelled) const;
+  std::vector<Integer> rows_;
+  std::vector<String> headings_;
+  String widths_;
+  std::uint64_t version_;
+  Integer sourceRows_, columns_;
+  std::vector<Gathered> gathered_;
+  // The column being gathered: its source cells are first indexed, row by
+  // row, then picked in the order of rows_.
+  Integer column_ = 0;
+  bool begun_ = false, indexed_ = false;
+  Integer at_ = 0;  // the next source row to index, or rows_ entry to pick
+  std::vector<std::string_view> codeTexts_, views_;
+  std::vector<std::uint32_t> codes_;
+  bool coded_ = false;
+};
 
 }  // namespace EditSheets

@@ -1,7 +1,8 @@
 #include "edit/samplewindow.h"
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
+#include <memory>
 #include <string>
 
 #include "data/datatablewindow.h"
@@ -9,9 +10,7 @@
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
-#include "platform/onebased.h"
 #include "platform/paintguard.h"
-#include "platform/random.h"
 
 void SampleWindow::BuildForm() { EditSheets::SetSheetStyle(*this, "Sample", 240, 150, false); }
 
@@ -34,6 +33,8 @@ void SampleWindow::MakeControls() {
   PushButton2->SetRole(Platform::CommandButton::Role::Cancel);
   PushButton1->OnAction = [this] { PushButton1_Action(); };
   PushButton2->OnAction = [this] { Close(); };
+  SizeMenu->OnChange = [this] { work_.Stop(); };
+  ReplacementBox->OnAction = [this] { work_.Stop(); };
 }
 
 std::vector<Integer> SampleWindow::Sizes(Integer observations) {
@@ -48,22 +49,9 @@ void SampleWindow::OnOpened() {
 }
 
 std::vector<Integer> SampleWindow::DrawRows(Integer rows, Integer n, bool replacement) {
-  std::vector<Integer> drawn;
-  if (rows <= 0 || n <= 0) return drawn;
-  drawn.reserve(Platform::Index(n));
-  std::vector<char> taken(Platform::Index(rows), 0);
-  auto draw = [rows] {
-    const auto r = static_cast<Integer>(std::floor(static_cast<Double>(rows) * Platform::UniformDraw()));
-    return std::min(r, rows - 1);
-  };
-  for (Integer j = 0; j < n; ++j) {
-    Integer r = draw();
-    // Without replacement a row already drawn is drawn again.
-    while (!replacement && taken[Platform::Index(r)]) r = draw();
-    taken[Platform::Index(r)] = 1;
-    drawn.push_back(r);
-  }
-  return drawn;
+  Sample::RowDraw draw(rows, n, replacement);
+  draw.Step(std::numeric_limits<Integer>::max());
+  return draw.TakeRows();
 }
 
 SampleSettings SampleWindow::Settings() const {
@@ -86,9 +74,15 @@ void SampleWindow::PushButton1_Action() {
                         ".");
     return Close();
   }
-  CellTable table = EditSheets::TableOfRows(DataSet->DataBox(), DrawRows(rows, n, replacement));
+  title_ = "Sample from " + DataSet->Title;
+  if (BesideWork::WorkedBeside(*DataSet))
+    return work_.Start(std::make_shared<Sample::Work>(*DataSet, n, replacement), true);
+  Open(EditSheets::TableOfRows(DataSet->DataBox(), DrawRows(rows, n, replacement)));
+}
+
+void SampleWindow::Open(CellTable table) {
   const Integer columns = table.ColumnCount();
-  const String title = "Sample from " + DataSet->Title;
+  const String title = title_;
   Close();
   // The new data window becomes the front data set.
   OpenDataWindow(std::move(table), columns, title);

@@ -9,10 +9,18 @@
 //                       (a size above the rows is refused with a message)
 //
 // Every column of the sample, derived ones included, is editable there.
+//
+// On a large data set the rows are drawn and their cells gathered a part at
+// each turn of the event loop and the new table made beside the sheet, which
+// answers meanwhile and shows it is at work; the new data set opens once it
+// is made. Cancel, closing the sheet or a new choice stops the work and
+// opens nothing; Sample pressed again draws anew.
 
 #include <vector>
 
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
+#include "edit/sample.h"
 #include "platform/controls.h"
 
 // What the sheet draws.
@@ -40,9 +48,27 @@ class SampleWindow : public DataSetWindow {
   // The rows drawn (table rows from 0, in the order drawn) from the
   // platform's uniform generator; n must not exceed rows without replacement.
   static std::vector<Integer> DrawRows(Integer rows, Integer n, bool replacement);
+  // Whether the sample of a large data set is being drawn or made beside.
+  bool Computing() const { return work_.Running(); }
+
+  // Test seam: the draws or cells gathered at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+  void OnLeaving() override { work_.Stop(); }
+
+ private:
+  // Closes the sheet and opens the sample's data set, the front one.
+  void Open(CellTable table);
+  BesideWork::PartCopiedJob<Sample::Work, Sample::Table> work_{
+      *this, CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { PushButton1_Action(); },
+       [this](Sample::Table& table) {
+         if (table.Made) Open(std::move(table.Cells));
+       },
+       &BesideWork::Job::AtWorkStart}};
+  String title_;  // the new data set's, as the press found it
 };

@@ -12,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "data/besidework.h"
 #include "data/celltable.h"
+#include "data/workers.h"
 #include "data/datatablewindow.h"
 #include "edit/editsheet.h"
+#include "edit/sample.h"
 #include "edit/transformwindow.h"
 #include "edit_support.h"
 #include "platform/random.h"
@@ -206,6 +209,212 @@ TEST(SampleTable, EveryCellIsTheSourceCellOfItsRow) {
   std::vector<Integer> some(rows.begin(), rows.begin() + 5000);
   some.insert(some.end(), rows.end() - 6, rows.end());
   expectSameCells(source, some);
+}
+
+// ---- A large data set: the sample drawn and made beside ------------------
+
+using AnalysisTest::HeldWork;
+using AnalysisTest::kLargeData;
+
+// kLargeData rows: an id, a number with "*" and empty cells, a quoted text
+// with spaces and a comma, and a grouping text with empty cells.
+std::unique_ptr<DataWindow> LargeMixedData() {
+  String text = "id,x,name,g\n";
+  for (Integer i = 1; i <= kLargeData; ++i) {
+    const String x = i % 7 == 3 ? "*" : i % 11 == 4 ? "" : std::to_string(i % 97) + "." + std::to_string(i % 10);
+    const String g = i % 13 == 2 ? "" : i % 3 == 0 ? "p" : "q";
+    text += std::to_string(i) + "," + x + ",\"n " + std::to_string(i % 500) + ", r" + std::to_string(i) + "\"," + g +
+            "\n";
+  }
+  return OpenData(text);
+}
+
+// The data windows open now.
+std::vector<DataWindow*> DataWindowsOpen() {
+  std::vector<DataWindow*> open;
+  for (Integer j = 0; j < Platform::Windows::Count(); ++j)
+    if (auto* w = dynamic_cast<DataTableWindow*>(Platform::Windows::At(j)); w && !w->IsClosed())
+      open.push_back(&w->Data());
+  return open;
+}
+
+// The whole table of a data set, row by row.
+std::vector<std::vector<String>> Cells(const DataWindow& data) {
+  std::vector<std::vector<String>> rows;
+  const CellTable& table = data.DataBox();
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    std::vector<String>& row = rows.emplace_back();
+    for (Integer c = 0; c < table.ColumnCount(); ++c) row.push_back(table.Cell(r, c));
+  }
+  return rows;
+}
+
+class SampleLargeTest : public SampleWindowTest {
+ protected:
+  void TearDown() override {
+    SampleWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    SampleWindowTest::TearDown();
+  }
+  static SampleWindow& Pressed(DataWindow& data, const String& size, bool replacement) {
+    SampleWindow& w = OpenSample(data);
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "SizeMenu", size));
+    if (replacement) TestDriver::PressButton(w, "ReplacementBox");
+    TestDriver::PressButton(w, "PushButton1");
+    return w;
+  }
+  // At work beside and saying so, the new data set not open yet.
+  static void ExpectHeld(SampleWindow& w, HeldWork& held, int works) {
+    ASSERT_TRUE(held.Started(works));
+    EXPECT_FALSE(w.IsClosed());
+    EXPECT_TRUE(w.Computing());
+    EXPECT_TRUE(w.ShowsWorking());
+    EXPECT_TRUE(DataWindowsOpen().empty());
+  }
+};
+
+// At work the sheet stays open and says so. A new size picked, or With
+// Replacement ticked, stops the work and opens nothing, and Sample then
+// opens the sample chosen; Cancel, or the sheet closed (as its close box
+// does), stops it too and opens nothing.
+TEST_F(SampleLargeTest, ANewChoiceOrClosingStopsTheWork) {
+  const struct {
+    const char* Act;
+    Integer Size;  // of the sample Sample then opens; 0: the sheet is closed
+  } cases[] = {{"a new size", 100}, {"With Replacement ticked", kLargeData}, {"Cancel", 0}, {"closed", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Act);
+    HeldWork held;
+    auto data = LargeMixedData();
+    SampleWindow& w = Pressed(*data, std::to_string(kLargeData), false);
+    ExpectHeld(w, held, 1);
+    const String act = c.Act;
+    if (act == "a new size") {
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SizeMenu", "100"));
+    } else if (act == "Cancel") {
+      TestDriver::PressButton(w, "PushButton2");
+    } else if (act == "closed") {
+      w.Close();
+    } else {
+      TestDriver::PressButton(w, "ReplacementBox");
+    }
+    EXPECT_EQ(w.IsClosed(), c.Size == 0);
+    EXPECT_FALSE(w.Computing());
+    EXPECT_TRUE(held.Cancelled(1));
+    held.released = true;
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    EXPECT_TRUE(DataWindowsOpen().empty());
+    EXPECT_EQ(App().FrontDataWindow, data.get());
+    if (c.Size > 0) {
+      EXPECT_FALSE(w.ShowsWorking());
+      TestDriver::PressButton(w, "PushButton1");
+      EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+      ASSERT_NE(App().FrontDataWindow, data.get());
+      EXPECT_EQ(App().FrontDataWindow->Observations, c.Size);
+      EXPECT_EQ(App().FrontDataWindow->Title, "Sample from " + data->Title);
+    }
+    TestDriver::CloseAllWindows();
+  }
+}
+
+// Sample pressed again while at work draws anew: the first work is
+// stopped and only the second opens a data set.
+TEST_F(SampleLargeTest, ANewPressReplacesTheWorkUnderWay) {
+  HeldWork held;
+  auto data = LargeMixedData();
+  SampleWindow& w = Pressed(*data, "50", true);
+  ExpectHeld(w, held, 1);
+  TestDriver::PressButton(w, "PushButton1");
+  EXPECT_TRUE(held.Cancelled(1));
+  ExpectHeld(w, held, 2);
+  held.released = true;
+  EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_EQ(held.cancelled.load(), 1);
+  EXPECT_EQ(DataWindowsOpen().size(), 1u);
+  EXPECT_EQ(App().FrontDataWindow->Observations, 50);
+}
+
+// Drawn and gathered a part at a time and made beside, the sample is the one
+// made at once from the same seed, cell for cell, and the shared stream
+// goes on from the same draw.
+TEST_F(SampleLargeTest, TheSampleBesideIsTheOneMadeDirectly) {
+  HeldWork held;
+  held.released = true;
+  SampleWindow::CellsCopiedAtOnce = 500;
+  auto data = LargeMixedData();
+  const struct {
+    String Size;
+    bool Replacement;
+  } cases[] = {{std::to_string(kLargeData), false}, {std::to_string(kLargeData), true}, {"100", false}, {"25", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Size + (c.Replacement ? " with replacement" : ""));
+    Platform::SeedUniformDraw(20261228);
+    SampleWindow& w = Pressed(*data, c.Size, c.Replacement);
+    EXPECT_TRUE(w.Computing());
+    EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+    const Double nextBeside = Platform::UniformDraw();
+    DataWindow* beside = App().FrontDataWindow;
+    ASSERT_NE(beside, data.get());
+    Platform::SeedUniformDraw(20261228);
+    AnalysisTest::Directly([&] { return EditTest::Closed(Pressed(*data, c.Size, c.Replacement).weak_from_this()); });
+    EXPECT_EQ(Platform::UniformDraw(), nextBeside);
+    DataWindow* direct = App().FrontDataWindow;
+    ASSERT_NE(direct, beside);
+    EXPECT_EQ(beside->Title, direct->Title);
+    EXPECT_EQ(EditTest::Headings(*beside), EditTest::Headings(*data));
+    EXPECT_EQ(beside->Observations, std::stoll(c.Size));
+    EXPECT_EQ(Cells(*beside), Cells(*direct));
+    EXPECT_EQ(beside->DataBox().ColumnWidths(), direct->DataBox().ColumnWidths());
+  }
+}
+
+// A cell of the source written while the sample's cells are being gathered
+// is in the sample as written: the gathering starts again from the same rows.
+TEST(SampleWork, AnEditWhileGatheringIsGatheredAgain) {
+  auto data = LargeMixedData();
+  Platform::SeedUniformDraw(5);
+  Sample::Work work(*data, kLargeData, true);
+  // Every row drawn, then the first thousand cells of the ids indexed.
+  ASSERT_EQ(work.CopyStep(*data, kLargeData + 1000), Sample::Work::Step::More);
+  ASSERT_TRUE(data->EditCell(5, 0, "edited"));
+  ASSERT_EQ(work.CopyAll(*data), Sample::Work::Step::Done);
+  const Sample::Table table = work.Compute(nullptr);
+  ASSERT_TRUE(table.Made);
+  ASSERT_EQ(table.Cells.RowCount(), kLargeData);
+  Integer seen = 0;
+  for (Integer r = 0; r < kLargeData; ++r) {
+    const String name(table.Cells.CellView(r, 2));
+    // Row 5 of the source is the one whose name ends in r6.
+    if (name.ends_with(", r6")) {
+      ++seen;
+      EXPECT_EQ(table.Cells.CellView(r, 0), "edited");
+    } else {
+      EXPECT_NE(table.Cells.CellView(r, 0), "edited");
+    }
+  }
+  EXPECT_GT(seen, 0) << "row 5 was not drawn: pick another seed";
+}
+
+// The data window of a large sample says it is at work while its columns
+// are classified.
+TEST_F(SampleWindowTest, TheNewDataWindowShowsItIsAtWorkWhileItClassifies) {
+  auto data = OpenData(Numbered(70000));
+  const std::vector<DataWindow*> before = DataWindowsOpen();
+  std::vector<bool> seen;
+  Workers::Watch watch([&] {
+    for (DataWindow* open : DataWindowsOpen())
+      if (std::find(before.begin(), before.end(), open) == before.end())
+        seen.push_back(DataTableWindow::Of(open)->ShowsWorking());
+  });
+  SampleWindow& w = OpenSample(*data);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SizeMenu", "70000"));
+  TestDriver::PressButton(w, "PushButton1");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
+  ASSERT_NE(App().FrontDataWindow, data.get());
+  EXPECT_FALSE(DataTableWindow::Of(App().FrontDataWindow)->ShowsWorking());
 }
 
 }  // namespace

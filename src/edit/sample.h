@@ -1,0 +1,69 @@
+#pragma once
+// A sample of a data set's rows as Edit > "Sample..." draws it, in steps:
+// the rows drawn and their cells gathered a part at each step on the main
+// thread, which answers between them, and the table of the sample then
+// made beside it (BesideWork::PartCopiedJob takes it as its input).
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/besidework.h"
+#include "data/celltable.h"
+#include "data/datawindow.h"
+#include "edit/editsheet.h"
+#include "platform/types.h"
+
+namespace Sample {
+
+// n rows of rows (table rows from 0, in the order drawn), drawn from the
+// platform's shared uniform stream a part at a time: the rows and the
+// stream after them are those of the draws made at once, whatever the parts.
+// Without replacement a row already drawn is drawn again, so n must not
+// exceed rows.
+class RowDraw {
+ public:
+  RowDraw(Integer rows, Integer n, bool replacement);
+  // Makes at most draws more draws; true once n rows are drawn.
+  bool Step(Integer draws);
+  // The draws made so far.
+  Integer Draws() const { return draws_; }
+  bool Done() const { return static_cast<Integer>(drawn_.size()) >= n_; }
+  std::vector<Integer> TakeRows() { return std::move(drawn_); }
+
+ private:
+  Integer rows_, n_;
+  bool replacement_;
+  Integer draws_ = 0;
+  std::vector<Integer> drawn_;
+  std::vector<std::uint64_t> taken_;  // a bit per row
+};
+
+// The table of a sample, made beside; Made is false when the work was
+// stopped first.
+struct Table {
+  CellTable Cells;
+  bool Made = false;
+};
+
+// The sample of n rows of a data set: drawn, gathered from its table, then
+// made into a table. A step is Stale when the data set's row count is no
+// longer the one drawn from; a change of its table while the cells are
+// gathered gathers them again, from the same rows.
+class Work {
+ public:
+  using Step = BesideWork::PartCopy::Step;
+  Work(const DataWindow& data, Integer n, bool replacement);
+  // About cells draws or cells gathered more.
+  Step CopyStep(const DataWindow& data, Integer cells);
+  Step CopyAll(const DataWindow& data);
+  Table Compute(const std::atomic<bool>* cancelled) const;
+
+ private:
+  Integer rows_;
+  RowDraw draw_;
+  std::optional<EditSheets::RowsGather> gather_;
+};
+
+}  // namespace Sample
