@@ -323,6 +323,17 @@ class DataWindow {
   static std::function<void()> AfterFillTask;
   void SetObservations();
   void ClassifyVariables();
+  // Whether the typed arrays are those of the table as it stands.
+  bool ArraysCurrent() const;
+  // What ClassifyVariables does after one column was appended to a table
+  // whose arrays were current, its other columns left as they were: the
+  // other variables' arrays stay and the new one's are added. whole: the
+  // data set was whole (IsWhole, colouring aside) before the column came,
+  // so that no other variable's levels need counting again.
+  void ClassifyAddedColumn(bool whole);
+  // Whether the data set stands as a slice change with no slice leaves it
+  // (every level list counted over every observation in its own order).
+  bool LevelsWhole() const;
   void GetGroups();
   void GetGroup(Integer v);
   void UpdateVariableTally();
