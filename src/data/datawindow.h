@@ -437,6 +437,11 @@ class DataWindow {
   void ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
                         NumberShape* shape = nullptr);
   bool FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk);
+  // The number texts of plain continuous variable c, parsed in parts with
+  // the shape given, numbered in levels where they may group (as
+  // FinishPlainNumericColumn numbers them, but in parts on every core);
+  // whether they may.
+  bool NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape);
   void BuildTextDictionary(Integer v);
   void GetGroupInside(Integer v, const std::vector<char>& inside);
   // The levels of a variable in three steps, so that a large one is counted

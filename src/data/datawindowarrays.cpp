@@ -160,9 +160,44 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels, bool inPa
   // Each part ends at a whole word of the presence flags.
   auto bound = [n, parts](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
   std::vector<Integer> presentOf(At(parts), 0), junkOf(At(parts), 0);
-  Workers::RunOver(n, parts, [&](Integer p) { ParseNumericRows(c, bound(p), bound(p + 1), presentOf[At(p)], junkOf[At(p)]); });
-  for (Integer p = 0; p < parts; ++p) present += presentOf[At(p)], junk += junkOf[At(p)];
-  return FinishPlainNumericColumn(c, levels, present, junk);
+  std::vector<NumberShape> shapeOf(At(parts));
+  Workers::RunOver(n, parts, [&](Integer p) {
+    ParseNumericRows(c, bound(p), bound(p + 1), presentOf[At(p)], junkOf[At(p)], &shapeOf[At(p)]);
+  });
+  NumberShape shape;
+  for (Integer p = 0; p < parts; ++p) present += presentOf[At(p)], junk += junkOf[At(p)], shape.Join(shapeOf[At(p)]);
+  if (!inParts) return FinishPlainNumericColumn(c, levels, present, junk);
+  FinishPlainNumericColumn(c, nullptr, present, junk);
+  return NumberPlainInParts(c, levels, parts, shape);
+}
+
+bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape) {
+  const Integer column = continuousColumn_[At(c)], n = Observations, limit = GroupingLimit(n);
+  if (!levels) return false;
+  const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
+  if (marked > limit) {
+    levels->Clear();
+    return false;
+  }
+  // The texts numbered as a whole classification numbers them: in parts on
+  // every core where the column is long enough, the parts' keys merged.
+  if (parts > 1 || shape.TellsTextsApart()) {
+    PartNumbering numbering(table_, column, n, parts, marked, &shape);
+    numbering.UseValues(&Continuous(c, 0), Present.Row(c));
+    if (parts > 1 || numbering.ByWholeNumber()) {
+      Workers::RunOver(n, parts, [&](Integer p) { numbering.Gather(p); });
+      switch (numbering.Merge(*levels, limit)) {
+        case PartNumbering::Outcome::Few:
+          Workers::RunOver(n, parts, [&](Integer p) { numbering.Write(p, *levels); });
+          return true;
+        case PartNumbering::Outcome::Many:
+          return false;
+        case PartNumbering::Outcome::Unsure:
+          break;
+      }
+    }
+  }
+  return NumberPlainTexts(table_, column, Present, c, n, limit, *levels);
 }
 
 bool DataWindow::ParseCodes(Integer column, LevelDictionary* levels, Integer limit, CodedNumbers& parsed) {

@@ -13,6 +13,7 @@
 #include "data/columnwriter.h"
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "data/workers.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
 #include "support/tickslice.h"
@@ -125,7 +126,9 @@ void Prepare(DataWindow& w, const Case& c, TickSlice& slice, CountingChild& chil
   child.updates = child.edits = 0;
 }
 
-void ExpectTheSame(const DataWindow& kept, const DataWindow& whole, const String& what) {
+// edited: kept had a cell edited, whole was then classified whole, which
+// alone leaves the data set whole.
+void ExpectTheSame(const DataWindow& kept, const DataWindow& whole, const String& what, bool edited = false) {
   ASSERT_EQ(kept.Variable, whole.Variable) << what;
   ASSERT_EQ(kept.ContinuousVariable, whole.ContinuousVariable) << what;
   ASSERT_EQ(kept.CategoricalVariable, whole.CategoricalVariable) << what;
@@ -141,6 +144,13 @@ void ExpectTheSame(const DataWindow& kept, const DataWindow& whole, const String
   EXPECT_EQ(kept.ColouringIsCategorical(), whole.ColouringIsCategorical()) << what;
   EXPECT_EQ(kept.NonIndexMenuItems(), whole.NonIndexMenuItems()) << what;
   EXPECT_EQ(kept.ContinuousMenuItems(), whole.ContinuousMenuItems()) << what;
+  // The first observation whose reads differ (0: none), read without a
+  // check at every one: the long tables have hundreds of thousands.
+  auto firstDifference = [&](auto&& same) {
+    for (Integer i = 1; i <= whole.Observations; ++i)
+      if (!same(i)) return i;
+    return Integer{0};
+  };
   for (Integer v = 1; v < static_cast<Integer>(whole.CategoricalVariable.size()); ++v) {
     std::vector<String> a(1), b(1);
     kept.Names(v, a);
@@ -148,23 +158,27 @@ void ExpectTheSame(const DataWindow& kept, const DataWindow& whole, const String
     EXPECT_EQ(a, b) << what << ", levels of " << whole.CategoricalVariable[Index(v)];
     EXPECT_EQ(kept.IndexVariable(v), whole.IndexVariable(v)) << what;
     EXPECT_EQ(kept.LevelCount(v), whole.LevelCount(v)) << what;
-    for (Integer i = 1; i <= whole.Observations; ++i) {
-      ASSERT_EQ(kept.CodeOf(v, i), whole.CodeOf(v, i)) << what << ", " << v << " " << i;
-      ASSERT_EQ(kept.CategoricalText(v, i), whole.CategoricalText(v, i)) << what;
-    }
+    EXPECT_EQ(firstDifference([&](Integer i) {
+                return kept.CodeOf(v, i) == whole.CodeOf(v, i) && kept.CategoricalText(v, i) == whole.CategoricalText(v, i);
+              }),
+              0)
+        << what << ", codes or texts of " << whole.CategoricalVariable[Index(v)];
   }
   for (Integer c = 1; c < static_cast<Integer>(whole.ContinuousVariable.size()); ++c)
-    for (Integer i = 1; i <= whole.Observations; ++i) {
-      ASSERT_EQ(kept.IsPresent(c, i), whole.IsPresent(c, i)) << what << ", " << c << " " << i;
-      if (whole.IsPresent(c, i)) {
-        ASSERT_EQ(kept.Value(c, i), whole.Value(c, i)) << what;
-      }
-    }
-  for (Integer i = 1; i <= whole.Observations; ++i) {
-    ASSERT_EQ(kept.ObservationLevel(i), whole.ObservationLevel(i)) << what << ", " << i;
-    const Platform::Rgb a = kept.ObservationColour(i), b = whole.ObservationColour(i);
-    ASSERT_TRUE(a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue) << what << ", " << i;
-  }
+    EXPECT_EQ(firstDifference([&](Integer i) {
+                return kept.IsPresent(c, i) == whole.IsPresent(c, i) &&
+                       (!whole.IsPresent(c, i) || kept.Value(c, i) == whole.Value(c, i));
+              }),
+              0)
+        << what << ", values of " << whole.ContinuousVariable[Index(c)];
+  EXPECT_EQ(firstDifference([&](Integer i) {
+              const Platform::Rgb a = kept.ObservationColour(i), b = whole.ObservationColour(i);
+              return kept.ObservationLevel(i) == whole.ObservationLevel(i) && a.Red == b.Red && a.Green == b.Green &&
+                     a.Blue == b.Blue;
+            }),
+            0)
+      << what << ", colours";
+  if (edited) return;
   EXPECT_EQ(kept.IsWhole(), whole.IsWhole()) << what;
   EXPECT_EQ(kept.LevelsWhole(), whole.LevelsWhole()) << what;
 }
@@ -200,6 +214,89 @@ TEST(AddedColumn, KeepsTheOtherArraysAndGivesWhatAWholeClassificationGives) {
     }
     ExpectTheSame(*kept, *whole, String(c.what) + ", after an edit");
   }
+}
+
+// The arrays of a data set as a whole classification of its table gives
+// them, with the slice and colouring it had.
+void ClassifyWhole(DataWindow& w) {
+  w.DataBox().SetHeading(0, w.DataBox().Heading(0));
+  w.ClassifyVariables();
+}
+
+// A cell edited keeps every variable as a whole classification of the
+// edited table gives it: a new level typed, the last cell of a level
+// changed, a number made junk, under a slice and a colouring.
+TEST(AddedColumn, AnEditedCellGivesWhatAWholeClassificationGives) {
+  struct Edit {
+    const char* what;
+    Integer row, column;
+    const char* text;
+    const char* sliceBy;
+    std::vector<String> sliceKeeps;
+    const char* colourBy;
+  };
+  const std::vector<Edit> edits = {
+      {"a new level typed in a text", 2, 1, "d", "", {}, ""},
+      {"the last cell of a level changed", 3, 1, "a", "", {}, ""},
+      {"a third number in numbers that group", 0, 3, "2", "", {}, ""},
+      {"a number typed over junk", 5, 2, "6", "", {}, ""},
+      {"junk typed over a number", 4, 2, "five", "", {}, ""},
+      {"a cell emptied under a slice", 0, 1, "", "b", {"0"}, "g"},
+      {"the sliced variable edited", 0, 3, "1", "b", {"0"}, "x"},
+  };
+  for (const Edit& e : edits) {
+    auto kept = Open(kMixed), whole = Open(kMixed);
+    TickSlice keptSlice(e.sliceBy, e.sliceKeeps), wholeSlice(e.sliceBy, e.sliceKeeps);
+    for (auto [w, slice] : {std::pair{kept.get(), &keptSlice}, std::pair{whole.get(), &wholeSlice}}) {
+      if (*e.sliceBy) {
+        w->AddSlice(slice);
+        w->UpdateSliced();
+      }
+      if (*e.colourBy) w->SetColourVariable(w->VariableID(e.colourBy));
+      ASSERT_TRUE(w->EditCell(e.row, e.column, e.text)) << e.what;
+    }
+    ClassifyWhole(*whole);
+    ExpectTheSame(*kept, *whole, e.what, true);
+  }
+}
+
+// On a long table a column is parsed in parts on every core: columns
+// added, then cells of them edited, as a whole classification gives them.
+// A table keeps a column of more than 65,535 texts as plain text.
+TEST(AddedColumn, ALongColumnInPartsGivesWhatAWholeClassificationGives) {
+  constexpr Integer kRows = 70000;
+  String text = "id\tg\n";
+  for (Integer i = 1; i <= kRows; ++i) text += std::to_string(i) + (i % 3 ? "\tp\n" : "\tq\n");
+  // 9,000 numbers, some missing (a grouping column), and a number on
+  // nearly every row (a plain one that cannot group).
+  std::vector<String> few(1), many(1);
+  for (Integer i = 1; i <= kRows; ++i) {
+    few.push_back(i % 97 == 0 ? String() : std::to_string((i * 7919) % 9000));
+    many.push_back(i % 101 == 0 ? String("n/a") : std::to_string(i) + "." + std::to_string(i % 7));
+  }
+  Workers::SetThreadCount(4);
+  auto kept = Open(text), whole = Open(text);
+  for (const auto& [name, cells] : {std::pair{String("few"), few}, std::pair{String("many"), many}}) {
+    whole->DataBox().SetHeading(0, whole->DataBox().Heading(0));
+    ASSERT_TRUE(StoreColumn(*kept, name, cells, false));
+    ASSERT_TRUE(StoreColumn(*whole, name, cells, false));
+    ExpectTheSame(*kept, *whole, name);
+  }
+  EXPECT_GT(kept->CategoricalID("few"), 0);
+  EXPECT_LT(kept->DataBox().ColumnCodeCount(3), 0) << "the test wants a column kept as plain text";
+  const struct {
+    Integer row, column;
+    const char* text;
+  } edits[] = {{0, 2, "123456"}, {3, 2, ""}, {5, 3, "x"}, {100, 3, "7"}};
+  for (const auto& e : edits) {
+    for (DataWindow* w : {kept.get(), whole.get()}) {
+      w->DataBox().SetColumnEditable(e.column, true);
+      ASSERT_TRUE(w->EditCell(e.row, e.column, e.text));
+    }
+    ClassifyWhole(*whole);
+    ExpectTheSame(*kept, *whole, String("edit ") + e.text, true);
+  }
+  Workers::SetThreadCount(0);
 }
 
 }  // namespace addedcolumn_test
