@@ -36,6 +36,8 @@
 #include "edit/samplewindow.h"
 #include "edit/splitwindow.h"
 #include "edit/transformwindow.h"
+#include "edit/typewindow.h"
+#include "data/datatablewindow.h"
 #include "learn/largenumberswindow.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
@@ -459,6 +461,82 @@ BENCHMARK(BM_EditPressOnRows)
     ->ArgsProduct({{1000000, 10000000}, {0, 1, 2, 3, 4, 5}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// One cell of the data window typed as a user types it (range(1): 0 the
+// number column "x1", which may group; 1 the text "group"; 2 the number
+// column "id", one of its own on every row), each time a text that keeps
+// the column's kind: answer_ms and longest_ms from the Return that commits
+// it, shown_ms until no work runs.
+void BM_EditCellOnRows(benchmark::State& state) {
+  Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+  auto* table = dynamic_cast<DataTableWindow*>(data);
+  if (!table || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  const char* names[] = {"x1", "group", "id"};
+  const char* typed[][2] = {{"61.5", "38.5"}, {"b", "a"}, {"12345678", "87654321"}};
+  const Integer k = state.range(1);
+  state.SetLabel(names[k]);
+  DataWindow& w = *App().FrontDataWindow;
+  const Integer column = w.VariableID(names[k]) - 1;
+  w.DataBox().SetColumnEditable(column, true);
+  double answer = 0, longest = 0, shown = 0;
+  int turn = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!table->DataList->EditCell(2, column, typed[k][turn++ % 2])) {
+      state.SkipWithError("the cell did not take the text");
+      break;
+    }
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+  }
+  TurnCounters(state, answer, longest, shown);
+}
+BENCHMARK(BM_EditCellOnRows)
+    ->ArgsProduct({{1000000, 10000000}, {0, 1, 2}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// Edit > Types: the first variable that may be either kind made the other
+// and Apply pressed, as a user does: answer_ms and longest_ms from the
+// press, shown_ms until no work runs.
+void BM_TypeChangeOnRows(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+  if (!data || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Integer before = Platform::Windows::Count();
+    if (!Platform::ChooseMenuItem("EditTypes") || Platform::Windows::Count() <= before) {
+      state.SkipWithError("the window did not open");
+      break;
+    }
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    TypeWindow* sheet = nullptr;
+    for (Integer j = 0; j < Platform::Windows::Count() && !sheet; ++j)
+      sheet = dynamic_cast<TypeWindow*>(Platform::Windows::At(j));
+    if (!sheet || sheet->VariablesBox->RowCount() == 0) {
+      state.SkipWithError("no variable may be either kind");
+      break;
+    }
+    sheet->VariablesBox->SetCellChecked(0, 0, !sheet->VariablesBox->CellChecked(0, 0));
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    sheet->ApplyButton->Press();
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+    CloseOthersUntimed(state, data);
+  }
+  TurnCounters(state, answer, longest, shown);
+}
+BENCHMARK(BM_TypeChangeOnRows)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The same on ten million rows, once each; last, so that the smaller data
 // set is not opened again after it.

@@ -55,6 +55,11 @@ class CountArray {
     }
   }
   Entry operator[](std::size_t k) { return Entry(*this, k); }
+  void push_back(Integer value) {
+    bytes_.resize((size_ + 1) * width_, 0);
+    ++size_;
+    Set(size_ - 1, value);
+  }
   void Set(std::size_t k, Integer value) {
     if (WidthFor(value) > width_) Widen(WidthFor(value));
     Write(k, value);

@@ -155,6 +155,10 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
   CellTable& table = data.DataBox();
   Integer c = data.VariableID(name) - 1;
   if (c >= 0 && !replaceExisting) return false;
+  // A column added to a table whose arrays stand adds its own arrays to
+  // them: the others' are not built again.
+  const bool adds = c < 0 && data.ArraysCurrent();
+  const bool whole = adds && data.LevelsWhole();
   if (c < 0) {
     c = table.ColumnCount();
     // The headings still to be measured stay so: a column added to a wide
@@ -179,7 +183,10 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
       table.SetCell(i - 1, c, Index(i) < cells.size() ? cells[Index(i)] : String());
   data.Changed = true;
   data.UpdateWidth();
-  data.ClassifyVariables();
+  if (adds)
+    data.ClassifyAddedColumn(whole);
+  else
+    data.ClassifyVariables();
   return true;
 }
 

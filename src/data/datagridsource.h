@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "data/besidework.h"
 #include "data/datawindow.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
@@ -29,7 +30,13 @@ class DataGridSource : public Platform::GridSource {
       return true;
     }
     String note;
-    if (!window_.EditCell(row, column, text, &note)) return false;
+    // An edit of a large data set holds the window while its column is read
+    // again: the pointer says so from the start.
+    const bool large = Working && BesideWork::WorkedBeside(window_);
+    if (large) Working(true);
+    const bool edited = window_.EditCell(row, column, text, &note);
+    if (large) Working(false);
+    if (!edited) return false;
     if (!note.empty()) Platform::AppShell::PostTask([note] { Platform::ShowAlert(note); });
     return true;
   }
@@ -39,6 +46,8 @@ class DataGridSource : public Platform::GridSource {
   }
   // While the table is being written the edits wait here, in order.
   std::vector<std::function<void()>>* Held = nullptr;
+  // Shows the data window at work (true) or no longer (false).
+  std::function<void(bool)> Working;
 
  private:
   DataWindow& window_;

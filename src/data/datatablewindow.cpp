@@ -62,6 +62,7 @@ void DataTableWindow::MakeControls() {
   DataList->SetHorizontalScrollBar(true);
   DataList->SetSelectionMode(Platform::GridSelection::Single);
   DataList->SetSource(&source_);
+  source_.Working = [this](bool working) { ShowWorking(working); };
   DataList->OnHeadingClick = [this](Integer column) {
     if (source_.Held) {
       source_.Held->push_back([this, column] { DataList->OnHeadingClick(column); });

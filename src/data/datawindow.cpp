@@ -580,11 +580,12 @@ bool DataWindow::RestoreWholeLevels() {
   return usable;
 }
 
-bool DataWindow::IsWhole() const {
+bool DataWindow::LevelsWhole() const {
   const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
-  return whole_.valid && !sliced && ColourVariable == 0 && whole_.version == table_.Version() &&
-         whole_.observations == Observations;
+  return whole_.valid && !sliced && whole_.version == table_.Version() && whole_.observations == Observations;
 }
+
+bool DataWindow::IsWhole() const { return LevelsWhole() && ColourVariable == 0; }
 
 // ---- Colouring -------------------------------------------------------------------------
 

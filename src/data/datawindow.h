@@ -323,6 +323,17 @@ class DataWindow {
   static std::function<void()> AfterFillTask;
   void SetObservations();
   void ClassifyVariables();
+  // Whether the typed arrays are those of the table as it stands.
+  bool ArraysCurrent() const;
+  // What ClassifyVariables does after one column was appended to a table
+  // whose arrays were current, its other columns left as they were: the
+  // other variables' arrays stay and the new one's are added. whole: the
+  // data set was whole (IsWhole, colouring aside) before the column came,
+  // so that no other variable's levels need counting again.
+  void ClassifyAddedColumn(bool whole);
+  // Whether the data set stands as a slice change with no slice leaves it
+  // (every level list counted over every observation in its own order).
+  bool LevelsWhole() const;
   void GetGroups();
   void GetGroup(Integer v);
   void UpdateVariableTally();
@@ -426,6 +437,11 @@ class DataWindow {
   void ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
                         NumberShape* shape = nullptr);
   bool FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk);
+  // The number texts of plain continuous variable c, parsed in parts with
+  // the shape given, numbered in levels where they may group (as
+  // FinishPlainNumericColumn numbers them, but in parts on every core);
+  // whether they may.
+  bool NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape);
   void BuildTextDictionary(Integer v);
   void GetGroupInside(Integer v, const std::vector<char>& inside);
   // The levels of a variable in three steps, so that a large one is counted

@@ -22,6 +22,10 @@ namespace {
 // The vector index of a 1-based position.
 constexpr auto* At = &Platform::Index;
 
+// The continuous variables that may be added to a data set before its
+// values are moved to a larger block.
+constexpr Integer kAddedColumnRoom = 8;
+
 // The most distinct numbers a numeric column of observations may hold and
 // still be a possible grouping variable.
 Integer GroupingLimit(Integer observations) { return Platform::FloorToInteger(0.2 * static_cast<Double>(observations)); }
@@ -156,9 +160,44 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels, bool inPa
   // Each part ends at a whole word of the presence flags.
   auto bound = [n, parts](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
   std::vector<Integer> presentOf(At(parts), 0), junkOf(At(parts), 0);
-  Workers::RunOver(n, parts, [&](Integer p) { ParseNumericRows(c, bound(p), bound(p + 1), presentOf[At(p)], junkOf[At(p)]); });
-  for (Integer p = 0; p < parts; ++p) present += presentOf[At(p)], junk += junkOf[At(p)];
-  return FinishPlainNumericColumn(c, levels, present, junk);
+  std::vector<NumberShape> shapeOf(At(parts));
+  Workers::RunOver(n, parts, [&](Integer p) {
+    ParseNumericRows(c, bound(p), bound(p + 1), presentOf[At(p)], junkOf[At(p)], &shapeOf[At(p)]);
+  });
+  NumberShape shape;
+  for (Integer p = 0; p < parts; ++p) present += presentOf[At(p)], junk += junkOf[At(p)], shape.Join(shapeOf[At(p)]);
+  if (!inParts) return FinishPlainNumericColumn(c, levels, present, junk);
+  FinishPlainNumericColumn(c, nullptr, present, junk);
+  return NumberPlainInParts(c, levels, parts, shape);
+}
+
+bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape) {
+  const Integer column = continuousColumn_[At(c)], n = Observations, limit = GroupingLimit(n);
+  if (!levels) return false;
+  const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
+  if (marked > limit) {
+    levels->Clear();
+    return false;
+  }
+  // The texts numbered as a whole classification numbers them: in parts on
+  // every core where the column is long enough, the parts' keys merged.
+  if (parts > 1 || shape.TellsTextsApart()) {
+    PartNumbering numbering(table_, column, n, parts, marked, &shape);
+    numbering.UseValues(&Continuous(c, 0), Present.Row(c));
+    if (parts > 1 || numbering.ByWholeNumber()) {
+      Workers::RunOver(n, parts, [&](Integer p) { numbering.Gather(p); });
+      switch (numbering.Merge(*levels, limit)) {
+        case PartNumbering::Outcome::Few:
+          Workers::RunOver(n, parts, [&](Integer p) { numbering.Write(p, *levels); });
+          return true;
+        case PartNumbering::Outcome::Many:
+          return false;
+        case PartNumbering::Outcome::Unsure:
+          break;
+      }
+    }
+  }
+  return NumberPlainTexts(table_, column, Present, c, n, limit, *levels);
 }
 
 bool DataWindow::ParseCodes(Integer column, LevelDictionary* levels, Integer limit, CodedNumbers& parsed) {
@@ -367,6 +406,10 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   // Fresh zero pages: nothing is written until the columns are parsed, each
   // on the thread that parses it.
   Continuous.Resize(numeric, b.n, 0.0);
+  // Room for the columns a user adds (Transform, Combine, Split): a new
+  // variable's values go after the others' rather than into a copy of
+  // them all. Untouched, the room costs address space, not memory.
+  Continuous.ReserveRows(numeric + kAddedColumnRoom);
   Present.Resize(numeric, b.n, 0);
   // Where every column is numeric the continuous variables are named as
   // the variables are, with no list of which they are.
@@ -634,4 +677,79 @@ void DataWindow::SetUpCategoricalVariables(ArrayBuild& b) {
   // The leading columns stay editable, later ones take the default type.
   for (Integer col = 0; col < columns; ++col) table_.SetColumnEditable(col, col < OriginalVariables);
   if (ColourVariable > columns) ColourVariable = 0;
+}
+
+bool DataWindow::ArraysCurrent() const {
+  return built_.version == table_.Version() && built_.table == &table_ && built_.observations == Observations &&
+         built_.columns == table_.ColumnCount() && Observations == table_.RowCount();
+}
+
+void DataWindow::ClassifyAddedColumn(bool whole) {
+  const Integer col = table_.ColumnCount() - 1;
+  if (col < 0 || built_.table != &table_ || built_.observations != Observations || built_.columns != col ||
+      Observations != table_.RowCount() || dictionary_.size() != CategoricalVariable.size() ||
+      static_cast<Integer>(Variable.size()) != col + 1 || Code.Rows() != static_cast<Integer>(Group.size()) - 1)
+    return ClassifyVariables();
+  sliceWork_.reset();
+  Variable.push_back(table_.HeadingText(col));
+  // The types the user chose go back to the inferred ones, as a whole
+  // classification leaves them.
+  std::fill(TreatAsContinuous.begin() + 1, TreatAsContinuous.end(), true);
+  for (std::size_t v = 1; v < TreatAsCategorical.size(); ++v) TreatAsCategorical[v] = !PossiblyContinuous[v];
+  Values.push_back(0);
+  const bool numeric = FirstCellIsNumber(col);
+  Integer c = 0;
+  LevelDictionary levels;
+  bool grouping = false;
+  if (numeric) {
+    Continuous.AddRow();
+    Present.AddRow();
+    NonNumberCells.push_back(0);
+    TreatAsContinuous.push_back(true);
+    continuousColumn_.push_back(static_cast<std::int32_t>(col));
+    c = static_cast<Integer>(continuousColumn_.size()) - 1;
+    columnContinuous_.push_back(static_cast<std::int32_t>(c));
+    grouping = FillNumericColumn(c, GroupingLimit(Observations) > 0 ? &levels : nullptr, true);
+  } else {
+    columnContinuous_.push_back(0);
+  }
+  // The continuous variables name the variables' new block, as a whole
+  // classification names it.
+  if (c == col + 1) {
+    ContinuousVariable = Variable;
+  } else {
+    std::vector<std::int32_t> named(1, 0);
+    named.reserve(continuousColumn_.size());
+    for (std::size_t k = 1; k < continuousColumn_.size(); ++k) named.push_back(continuousColumn_[k] + 1);
+    ContinuousVariable.ViewOf(Variable, std::move(named));
+  }
+  Integer v = 0;
+  if (!numeric || grouping) {
+    CategoricalVariable.push_back(Variable[At(col) + 1]);
+    TreatAsCategorical.push_back(!numeric);
+    PossiblyContinuous.push_back(numeric);
+    categoricalColumn_.push_back(col);
+    categoricalNumeric_.push_back(c);
+    v = static_cast<Integer>(CategoricalVariable.size()) - 1;
+    columnCategorical_.push_back(static_cast<std::int32_t>(v));
+    dictionary_.push_back(std::move(levels));
+    if (!numeric) BuildTextDictionary(v);
+    Group.emplace_back();
+    Groups.push_back(0);
+    Code.AddRow();
+  } else {
+    columnCategorical_.push_back(0);
+  }
+  for (Integer k = 0; k <= col; ++k) table_.SetColumnEditable(k, k < OriginalVariables);
+  NoteBuilt();
+  // Levels counted over every observation in their own order stay as they
+  // are, the other columns being as they were: only the new one's are
+  // counted, and the slice (none) is the same.
+  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
+  if (whole && !sliced) {
+    if (v > 0) GetGroupsQuiet(v);
+    else UpdateVariableTally();
+    whole_ = {true, table_.Version(), Observations};
+  }
+  UpdateSliced();
 }

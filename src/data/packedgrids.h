@@ -51,6 +51,12 @@ class PackedCodes {
   }
   Integer Rows() const { return rows_; }
   Integer Columns() const { return columns_; }
+  // One more variable, every code 0 (no storage yet); the others keep theirs.
+  void AddRow() {
+    ++rows_;
+    store_.emplace_back();
+    row_.push_back(Packing{});
+  }
   // The largest code row holds as it is prepared (0 for a row never prepared).
   std::uint32_t Largest(Integer row) const {
     return static_cast<std::uint32_t>(row_[static_cast<std::size_t>(row)].mask);
@@ -211,6 +217,13 @@ class FlagGrid {
   }
   Integer Rows() const { return rows_; }
   Integer Columns() const { return columns_; }
+  // One more variable, every flag 0; the others keep theirs.
+  void AddRow() {
+    const std::size_t start = words_.size();
+    words_.resize(start + stride_);
+    std::fill(words_.begin() + static_cast<std::ptrdiff_t>(start), words_.end(), std::uint64_t{0});
+    ++rows_;
+  }
 
   char operator()(Integer row, Integer column) const {
     const std::uint64_t word = words_[WordOf(row, column)];

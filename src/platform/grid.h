@@ -3,8 +3,10 @@
 // program's one-dimensional arrays (a std::vector whose element 0 is unused).
 // Row 0 and column 0 exist and may be used where a routine wants them.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -45,6 +47,25 @@ class Grid {
   }
 
   void Fill(const T& value) { cells_.assign(cells_.size(), value); }
+
+  // Keeps room for rows rows in all, so that AddRow up to them copies no
+  // row already held (the room of a fresh block costs no memory until used).
+  // Room the system will not give is done without: the grid stays as it is.
+  void ReserveRows(Integer rows) {
+    if (rows <= rows_) return;
+    try {
+      cells_.reserve(static_cast<std::size_t>((rows + 1) * (columns_ + 1)));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  // One more row, every element of it T(). Room a grid grows into may hold
+  // what a larger grid assigned to it left there, so the row is written.
+  void AddRow() {
+    const std::size_t start = cells_.size();
+    cells_.resize(start + static_cast<std::size_t>(columns_ + 1));
+    std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(start), cells_.end(), T());
+    ++rows_;
+  }
 
  private:
   Integer rows_ = 0;

@@ -25,6 +25,7 @@
 #include "platform/window.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "support/tickslice.h"
 
 namespace AnalysisTest {
 
@@ -40,21 +41,7 @@ struct PretendedScreen {
   PretendedScreen& operator=(const PretendedScreen&) = delete;
 };
 
-class TickSlice : public SliceCondition {
- public:
-  TickSlice(String variable, std::vector<String> ticked) : variable_(std::move(variable)), ticked_(std::move(ticked)) {}
-  String SliceVariableName() const override { return variable_; }
-  bool IncludeCase(const String& value) const override {
-    for (const String& t : ticked_)
-      if (Platform::SameText(t, value)) return true;
-    return false;
-  }
-  void SetTicked(std::vector<String> ticked) { ticked_ = std::move(ticked); }
-
- private:
-  String variable_;
-  std::vector<String> ticked_;
-};
+using TestSlices::TickSlice;
 
 // x runs 0 to 999 with every seventh cell missing, y is 3 + 2x plus a
 // wobble of i mod 5, z is i mod 11 and g "p", "q" or "r" (i mod 3):

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app_support.h"
+#include "data/besidework.h"
 #include "data/columnwriter.h"
 #include "data/datafile.h"
 #include "data/labelwindow.h"
@@ -505,6 +506,33 @@ TEST_F(ShellTest, SliceWindowsHideWithTheirDataSetAndCloseWithIt) {
   EXPECT_TRUE(slice->IsVisible());
   pets.Close();
   EXPECT_TRUE(slice->IsClosed());
+}
+
+// A cell typed into a data set large enough to be worked on beside holds
+// the window while its column is read again: the pointer shows the window
+// at work for that time, and no longer once the edit is in.
+class PointerDuringEdit : public ChildWindow {
+ public:
+  explicit PointerDuringEdit(const DataTableWindow& w) : window_(w) {}
+  void DataEdited() override { working.push_back(window_.ShowsWorking()); }
+  std::vector<bool> working;
+
+ private:
+  const DataTableWindow& window_;
+};
+
+TEST_F(ShellTest, ACellTypedIntoALargeDataSetShowsThePointerAtWork) {
+  DeliverFiles({WriteFile("pets.csv", kPets)});
+  DataTableWindow& w = Front();
+  PointerDuringEdit child(w);
+  w.Data().RegisterChild(&child);
+  for (const Integer from : {Integer{100000}, Integer{5}}) {
+    BesideWork::From = from;
+    ASSERT_TRUE(TestDriver::EditListCell(*w.DataList, 1, 1, from == 5 ? "31.5" : "32"));
+    EXPECT_FALSE(w.ShowsWorking());
+  }
+  BesideWork::From = BesideWork::kFrom;
+  EXPECT_EQ(child.working, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

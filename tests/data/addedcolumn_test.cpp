@@ -1,0 +1,302 @@
+// A column added to a data set (Transform, Combine, Split) keeps the other
+// variables' arrays and adds its own: every type, level, code, number, the
+// slice, the colours and the children's notices must be those of the data
+// set classified whole again.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/childwindow.h"
+#include "data/columnwriter.h"
+#include "data/datafile.h"
+#include "data/datawindow.h"
+#include "data/workers.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "support/tickslice.h"
+
+namespace addedcolumn_test {
+
+using Platform::Index;
+
+std::unique_ptr<DataWindow> Open(const String& text) {
+  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+  EXPECT_TRUE(r.Opened) << r.Message;
+  const Integer columns = r.Table.ColumnCount();
+  return DataWindow::Create(std::move(r.Table), columns);
+}
+
+class CountingChild : public ChildWindow {
+ public:
+  void UpdateWindow() override { ++updates; }
+  void DataEdited() override { ++edits; }
+  int updates = 0, edits = 0;
+};
+
+using TestSlices::TickSlice;
+
+// Twelve rows: a numeric column groups with at most two distinct numbers.
+const char* const kMixed =
+    "id\tg\tx\tb\tw\n"
+    "1\ta\t1.5\t0\tp\n"
+    "2\tb\t2.5\t1\tq\n"
+    "3\ta\t*\t0\tr\n"
+    "4\tc\t4.25\t1\ts\n"
+    "5\ta\t5\t0\tt\n"
+    "6\tb\tn/a\t1\tu\n"
+    "7\t*\t7\t1\tv\n"
+    "8\ta\t8\t0\tw\n"
+    "9\tc\t9\t1\tx\n"
+    "10\tb\t10\t0\ty\n"
+    "11\ta\t11\t*\tz\n"
+    "12\tb\t12\t1\tzz\n";
+const char* const kNumbers =
+    "u\tv\n1\t2\n2\t4\n3\t6\n4\t8\n5\t10\n6\t12\n7\t14\n8\t16\n9\t18\n10\t20\n11\t22\n12\t24\n";
+
+struct Case {
+  const char* what;
+  const char* table;
+  // Added in turn, each twelve cells.
+  std::vector<std::vector<String>> columns;
+  const char* sliceBy = "";  // a slice by this variable keeping sliceKeeps
+  std::vector<String> sliceKeeps;
+  const char* colourBy = "";
+  bool typesChanged = false;  // Edit > Types made the first variables the other kind
+  bool levelsReordered = false;
+};
+
+std::vector<String> Cells(std::vector<String> cells) {
+  cells.insert(cells.begin(), String());
+  return cells;
+}
+
+const std::vector<String> kSpread = Cells({"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", "1.1", "1.2"});
+const std::vector<String> kTwoNumbers = Cells({"1", "2", "", "1", "2", "1", "x", "2", "1", "", "2", "1"});
+const std::vector<String> kTexts = Cells({"lo", "hi", "lo", "", "mid", "hi", "lo", "lo", "", "hi", "mid", "lo"});
+const std::vector<String> kDistinct = Cells({"k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k10", "k11", "k12"});
+const std::vector<String> kEmpty = Cells({"", "", "", "", "", "", "", "", "", "", "", ""});
+const std::vector<String> kMostlyJunk = Cells({"3", "n/a", "n/a", "4", "", "-", "5", ".", "6", "7", "8", "9"});
+
+const std::vector<Case> kCases = {
+    {"numbers of many values", kMixed, {kSpread}, "", {}, "", false, false},
+    {"numbers of two values, missing and junk cells", kMixed, {kTwoNumbers}, "", {}, "", false, false},
+    {"texts with missing cells", kMixed, {kTexts}, "", {}, "", false, false},
+    {"an index text", kMixed, {kDistinct}, "", {}, "", false, false},
+    {"an empty column", kMixed, {kEmpty}, "", {}, "", false, false},
+    {"numbers with junk", kMixed, {kMostlyJunk}, "", {}, "", false, false},
+    {"two columns in turn", kMixed, {kTwoNumbers, kTexts}, "", {}, "", false, false},
+    {"a number column on numbers alone", kNumbers, {kSpread}, "", {}, "", false, false},
+    {"a text column on numbers alone", kNumbers, {kTexts}, "", {}, "", false, false},
+    {"two numbers and a text on numbers alone", kNumbers, {kSpread, kTexts, kTwoNumbers}, "", {}, "", false, false},
+    {"a slice on", kMixed, {kTexts, kTwoNumbers}, "g", {"a", "c"}, "", false, false},
+    {"a slice by the numbers that group", kMixed, {kSpread}, "b", {"1"}, "", false, false},
+    {"an empty slice", kMixed, {kTexts}, "g", {"none"}, "", false, false},
+    {"coloured by a text", kMixed, {kTwoNumbers}, "", {}, "g", false, false},
+    {"coloured by numbers under a slice", kMixed, {kTexts}, "w", {"p", "q", "r", "zz"}, "x", false, false},
+    {"types changed", kMixed, {kSpread}, "", {}, "", true, false},
+    {"levels reordered", kMixed, {kTexts}, "", {}, "", false, true},
+};
+
+// Sets a data set up as a case has it before its columns come.
+void Prepare(DataWindow& w, const Case& c, TickSlice& slice, CountingChild& child) {
+  w.RegisterChild(&child);
+  if (*c.sliceBy) {
+    w.AddSlice(&slice);
+    w.UpdateSliced();
+  }
+  if (*c.colourBy) w.SetColourVariable(w.VariableID(c.colourBy));
+  if (c.typesChanged) {
+    w.TreatAsContinuous[1] = false;
+    w.TreatAsCategorical[1] = !w.TreatAsCategorical[1];
+  }
+  if (c.levelsReordered) {
+    // As Edit > Order leaves a variable: its levels the other way round.
+    const Integer v = w.CategoricalID("g");
+    StringVector& group = w.Group[Index(v)];
+    std::swap(group.Name[1], group.Name[2]);
+    for (Integer i = 1; i <= w.Observations; ++i) {
+      const Integer code = w.Code(v, i);
+      if (code == 1 || code == 2) w.Code.Set(v, i, static_cast<std::int32_t>(3 - code));
+    }
+    w.UpdateChildren();
+  }
+  child.updates = child.edits = 0;
+}
+
+// edited: kept had a cell edited, whole was then classified whole, which
+// alone leaves the data set whole.
+void ExpectTheSame(const DataWindow& kept, const DataWindow& whole, const String& what, bool edited = false) {
+  ASSERT_EQ(kept.Variable, whole.Variable) << what;
+  ASSERT_EQ(kept.ContinuousVariable, whole.ContinuousVariable) << what;
+  ASSERT_EQ(kept.CategoricalVariable, whole.CategoricalVariable) << what;
+  EXPECT_EQ(kept.TreatAsContinuous, whole.TreatAsContinuous) << what;
+  EXPECT_EQ(kept.TreatAsCategorical, whole.TreatAsCategorical) << what;
+  EXPECT_EQ(kept.PossiblyContinuous, whole.PossiblyContinuous) << what;
+  EXPECT_EQ(kept.Values, whole.Values) << what;
+  EXPECT_EQ(kept.NonNumberCells, whole.NonNumberCells) << what;
+  EXPECT_EQ(kept.Groups, whole.Groups) << what;
+  EXPECT_EQ(kept.NonIndexVariables, whole.NonIndexVariables) << what;
+  EXPECT_EQ(kept.BinaryVariables, whole.BinaryVariables) << what;
+  EXPECT_EQ(kept.Sliced, whole.Sliced) << what;
+  EXPECT_EQ(kept.ColouringIsCategorical(), whole.ColouringIsCategorical()) << what;
+  EXPECT_EQ(kept.NonIndexMenuItems(), whole.NonIndexMenuItems()) << what;
+  EXPECT_EQ(kept.ContinuousMenuItems(), whole.ContinuousMenuItems()) << what;
+  // The first observation whose reads differ (0: none), read without a
+  // check at every one: the long tables have hundreds of thousands.
+  auto firstDifference = [&](auto&& same) {
+    for (Integer i = 1; i <= whole.Observations; ++i)
+      if (!same(i)) return i;
+    return Integer{0};
+  };
+  for (Integer v = 1; v < static_cast<Integer>(whole.CategoricalVariable.size()); ++v) {
+    std::vector<String> a(1), b(1);
+    kept.Names(v, a);
+    whole.Names(v, b);
+    EXPECT_EQ(a, b) << what << ", levels of " << whole.CategoricalVariable[Index(v)];
+    EXPECT_EQ(kept.IndexVariable(v), whole.IndexVariable(v)) << what;
+    EXPECT_EQ(kept.LevelCount(v), whole.LevelCount(v)) << what;
+    EXPECT_EQ(firstDifference([&](Integer i) {
+                return kept.CodeOf(v, i) == whole.CodeOf(v, i) && kept.CategoricalText(v, i) == whole.CategoricalText(v, i);
+              }),
+              0)
+        << what << ", codes or texts of " << whole.CategoricalVariable[Index(v)];
+  }
+  for (Integer c = 1; c < static_cast<Integer>(whole.ContinuousVariable.size()); ++c)
+    EXPECT_EQ(firstDifference([&](Integer i) {
+                return kept.IsPresent(c, i) == whole.IsPresent(c, i) &&
+                       (!whole.IsPresent(c, i) || kept.Value(c, i) == whole.Value(c, i));
+              }),
+              0)
+        << what << ", values of " << whole.ContinuousVariable[Index(c)];
+  EXPECT_EQ(firstDifference([&](Integer i) {
+              const Platform::Rgb a = kept.ObservationColour(i), b = whole.ObservationColour(i);
+              return kept.ObservationLevel(i) == whole.ObservationLevel(i) && a.Red == b.Red && a.Green == b.Green &&
+                     a.Blue == b.Blue;
+            }),
+            0)
+      << what << ", colours";
+  if (edited) return;
+  EXPECT_EQ(kept.IsWhole(), whole.IsWhole()) << what;
+  EXPECT_EQ(kept.LevelsWhole(), whole.LevelsWhole()) << what;
+}
+
+TEST(AddedColumn, KeepsTheOtherArraysAndGivesWhatAWholeClassificationGives) {
+  for (const Case& c : kCases) {
+    auto kept = Open(c.table), whole = Open(c.table);
+    TickSlice keptSlice(c.sliceBy, c.sliceKeeps), wholeSlice(c.sliceBy, c.sliceKeeps);
+    CountingChild keptChild, wholeChild;
+    Prepare(*kept, c, keptSlice, keptChild);
+    Prepare(*whole, c, wholeSlice, wholeChild);
+    for (std::size_t k = 0; k < c.columns.size(); ++k) {
+      const String name = "new" + std::to_string(k + 1), what = String(c.what) + ", " + name;
+      // A heading set again leaves the arrays no longer those of the table:
+      // the column that follows has the table classified whole.
+      whole->DataBox().SetHeading(0, whole->DataBox().Heading(0));
+      ASSERT_FALSE(whole->ArraysCurrent()) << what;
+      ASSERT_TRUE(kept->ArraysCurrent()) << what;
+      ASSERT_TRUE(StoreColumn(*kept, name, c.columns[k], false)) << what;
+      ASSERT_TRUE(StoreColumn(*whole, name, c.columns[k], false)) << what;
+      ExpectTheSame(*kept, *whole, what);
+      EXPECT_EQ(keptChild.updates, wholeChild.updates) << what;
+      EXPECT_EQ(keptChild.edits, wholeChild.edits) << what;
+      EXPECT_TRUE(kept->ArraysCurrent()) << what;
+    }
+    // What follows the added columns sees the same data set: a cell of the
+    // last one edited, then a slice taken off.
+    const Integer last = kept->DataBox().ColumnCount() - 1;
+    for (DataWindow* w : {kept.get(), whole.get()}) {
+      w->DataBox().SetColumnEditable(last, true);
+      ASSERT_TRUE(w->EditCell(2, last, "lo"));
+      w->SlicesOff();
+    }
+    ExpectTheSame(*kept, *whole, String(c.what) + ", after an edit");
+  }
+}
+
+// The arrays of a data set as a whole classification of its table gives
+// them, with the slice and colouring it had.
+void ClassifyWhole(DataWindow& w) {
+  w.DataBox().SetHeading(0, w.DataBox().Heading(0));
+  w.ClassifyVariables();
+}
+
+// A cell edited keeps every variable as a whole classification of the
+// edited table gives it: a new level typed, the last cell of a level
+// changed, a number made junk, under a slice and a colouring.
+TEST(AddedColumn, AnEditedCellGivesWhatAWholeClassificationGives) {
+  struct Edit {
+    const char* what;
+    Integer row, column;
+    const char* text;
+    const char* sliceBy;
+    std::vector<String> sliceKeeps;
+    const char* colourBy;
+  };
+  const std::vector<Edit> edits = {
+      {"a new level typed in a text", 2, 1, "d", "", {}, ""},
+      {"the last cell of a level changed", 3, 1, "a", "", {}, ""},
+      {"a third number in numbers that group", 0, 3, "2", "", {}, ""},
+      {"a number typed over junk", 5, 2, "6", "", {}, ""},
+      {"junk typed over a number", 4, 2, "five", "", {}, ""},
+      {"a cell emptied under a slice", 0, 1, "", "b", {"0"}, "g"},
+      {"the sliced variable edited", 0, 3, "1", "b", {"0"}, "x"},
+  };
+  for (const Edit& e : edits) {
+    auto kept = Open(kMixed), whole = Open(kMixed);
+    TickSlice keptSlice(e.sliceBy, e.sliceKeeps), wholeSlice(e.sliceBy, e.sliceKeeps);
+    for (auto [w, slice] : {std::pair{kept.get(), &keptSlice}, std::pair{whole.get(), &wholeSlice}}) {
+      if (*e.sliceBy) {
+        w->AddSlice(slice);
+        w->UpdateSliced();
+      }
+      if (*e.colourBy) w->SetColourVariable(w->VariableID(e.colourBy));
+      ASSERT_TRUE(w->EditCell(e.row, e.column, e.text)) << e.what;
+    }
+    ClassifyWhole(*whole);
+    ExpectTheSame(*kept, *whole, e.what, true);
+  }
+}
+
+// On a long table a column is parsed in parts on every core: columns
+// added, then cells of them edited, as a whole classification gives them.
+// A table keeps a column of more than 65,535 texts as plain text.
+TEST(AddedColumn, ALongColumnInPartsGivesWhatAWholeClassificationGives) {
+  constexpr Integer kRows = 70000;
+  String text = "id\tg\n";
+  for (Integer i = 1; i <= kRows; ++i) text += std::to_string(i) + (i % 3 ? "\tp\n" : "\tq\n");
+  // 9,000 numbers, some missing (a grouping column), and a number on
+  // nearly every row (a plain one that cannot group).
+  std::vector<String> few(1), many(1);
+  for (Integer i = 1; i <= kRows; ++i) {
+    few.push_back(i % 97 == 0 ? String() : std::to_string((i * 7919) % 9000));
+    many.push_back(i % 101 == 0 ? String("n/a") : std::to_string(i) + "." + std::to_string(i % 7));
+  }
+  Workers::SetThreadCount(4);
+  auto kept = Open(text), whole = Open(text);
+  for (const auto& [name, cells] : {std::pair{String("few"), few}, std::pair{String("many"), many}}) {
+    whole->DataBox().SetHeading(0, whole->DataBox().Heading(0));
+    ASSERT_TRUE(StoreColumn(*kept, name, cells, false));
+    ASSERT_TRUE(StoreColumn(*whole, name, cells, false));
+    ExpectTheSame(*kept, *whole, name);
+  }
+  EXPECT_GT(kept->CategoricalID("few"), 0);
+  EXPECT_LT(kept->DataBox().ColumnCodeCount(3), 0) << "the test wants a column kept as plain text";
+  const struct {
+    Integer row, column;
+    const char* text;
+  } edits[] = {{0, 2, "123456"}, {3, 2, ""}, {5, 3, "x"}, {100, 3, "7"}};
+  for (const auto& e : edits) {
+    for (DataWindow* w : {kept.get(), whole.get()}) {
+      w->DataBox().SetColumnEditable(e.column, true);
+      ASSERT_TRUE(w->EditCell(e.row, e.column, e.text));
+    }
+    ClassifyWhole(*whole);
+    ExpectTheSame(*kept, *whole, String("edit ") + e.text, true);
+  }
+  Workers::SetThreadCount(0);
+}
+
+}  // namespace addedcolumn_test
