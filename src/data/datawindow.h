@@ -473,6 +473,12 @@ class DataWindow {
   void NumberPlainColumns(ArrayBuild& b);
   void SetUpCategoricalVariables(ArrayBuild& b);
   void ComputeSliced();
+  // The rows in the order a sort by column gives them (SortByColumn): the
+  // row shown first, and so on.
+  std::vector<Integer> SortedRows(Integer column, bool ascending) const;
+  // The typed arrays, records and text numbers of the observations carried
+  // along a reorder of the rows to perm.
+  void CarryArraysAlong(const std::vector<Integer>& perm);
   // Each slice window's variable (0: none such, every value the empty
   // text) and which of its text numbers it keeps, asked once per text.
   struct SliceRule {
