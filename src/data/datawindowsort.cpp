@@ -168,13 +168,14 @@ void DataWindow::SortByColumn(Integer column, bool ascending) {
   if (!moves) return;
   table_.ReorderRows(perm);
   Changed = true;
-  if (n == Observations && Continuous.Columns() == n)
+  const bool carried = n == Observations && Continuous.Columns() == n;
+  if (carried)
     CarryArraysAlong(perm);
   else
     BuildArrays();
   NoteBuilt();
   ComputeSliced();
-  GetGroupsQuiet();
+  if (!carried || !GroupsOfReorderedRows(perm)) GetGroupsQuiet();
   ColourQuiet();
   RepaintTable();
   ChildrenSeeEdit();
