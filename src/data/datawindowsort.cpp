@@ -148,11 +148,12 @@ void DataWindow::CarryArraysAlong(const std::vector<Integer>& perm) {
     });
   }
   if (static_cast<Integer>(Observation.size()) == n + 1) {
-    ObservationRecords records;
-    records.reserve(Observation.size());
-    records.push_back(Observation[0]);
-    for (Integer i = 1; i <= n; ++i) records.push_back(Observation[At(perm[At(i - 1)] + 1)]);
-    Observation.swap(records);
+    // A copy made at once (making records anew draws their jitter), then
+    // gathered from in parts.
+    const ObservationRecords records = Observation;
+    ForEachPart(n, [&](Integer first, Integer last, Integer) {
+      for (Integer i = first; i <= last; ++i) Observation[At(i)] = records[At(perm[At(i - 1)] + 1)];
+    });
   }
   for (std::size_t v = 1; v < dictionary_.size(); ++v) dictionary_[v].Reorder(perm);
 }
