@@ -2004,6 +2004,13 @@ TEST(SortByColumn, OrdersAsCellByCellAndLeavesEveryArrayAsReadingTheSortedTable)
       ExpectTheSameArrays(*w, *afresh, "sorted");
       EXPECT_EQ(w->Sliced, afresh->Sliced);
       EXPECT_EQ(ColoursShown(*w), ColoursShown(*afresh));
+      // The slice taken off and put on again counts the levels afresh from
+      // each observation's text as the sort left it.
+      w->RemoveSlice(slice.ChildID);
+      w->AddSlice(&slice);
+      w->UpdateSliced();
+      ExpectTheSameArrays(*w, *afresh, "sliced again");
+      EXPECT_EQ(w->Sliced, afresh->Sliced);
     }
     w->RemoveSlice(slice.ChildID);
   }
