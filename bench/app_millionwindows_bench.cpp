@@ -31,6 +31,7 @@
 #include "analysis/principalwindow.h"
 #include "app/menutable.h"
 #include "app/parvex.h"
+#include "data/datatablewindow.h"
 #include "edit/combinewindow.h"
 #include "edit/orderwindow.h"
 #include "edit/samplewindow.h"
@@ -537,6 +538,45 @@ void BM_TypeChangeOnRows(benchmark::State& state) {
   TurnCounters(state, answer, longest, shown);
 }
 BENCHMARK(BM_TypeChangeOnRows)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// A heading of the data window clicked as a user clicks it, which sorts the
+// rows by its column, on the data set of range(0) rows (range(1): 0 a
+// number, x1; 1 a text, grade; 2 the id), twice in turn (ascending, then
+// descending): answer_ms, until the main thread is free after a click,
+// longest_ms, the longest single turn of the main thread until no work
+// runs, shown_ms, until then; each the mean over the two clicks.
+void BM_HeadingClickOnRows(benchmark::State& state) {
+  Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+  auto* table = dynamic_cast<DataTableWindow*>(data);
+  if (!table || !table->DataList) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  const Integer columns[] = {4, 2, 0};
+  const Integer column = columns[state.range(1)];
+  state.SetLabel(table->DataList->Heading(column));
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    for (int click = 0; click < 2; ++click) {
+      const auto start = std::chrono::steady_clock::now();
+      table->DataList->ClickHeading(column);
+      answer += Since(start);
+      longest += LongestTurnUntilDone(start);
+      shown += Since(start);
+    }
+  }
+  TurnCounters(state, answer / 2, longest / 2, shown / 2);
+}
+// The smaller data set's runs first, so that each is opened once.
+BENCHMARK(BM_HeadingClickOnRows)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->Args({10000000, 0})
+    ->Args({10000000, 1})
+    ->Args({10000000, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The same on ten million rows, once each; last, so that the smaller data
 // set is not opened again after it.

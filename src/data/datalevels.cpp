@@ -250,7 +250,99 @@ std::vector<Integer> ByDecreasingCount(const std::vector<Integer>& counts, const
   return order;
 }
 
+// The levels met (firstSeen(1) on, in the order first met) in the order
+// they are listed: by decreasing count (ByDecreasingCount), but "Yes"
+// before "No" where those are the only two. textOf(j) is the text of the
+// level first met j-th.
+template <typename TextOf>
+std::vector<Integer> LevelOrder(const std::vector<Integer>& counts, const std::vector<std::uint32_t>& firstSeen,
+                                TextOf&& textOf) {
+  std::vector<Integer> order = ByDecreasingCount(counts, firstSeen);
+  if (firstSeen.size() == 3 && Platform::SameText(textOf(order[1]), "Yes") && Platform::SameText(textOf(order[2]), "No"))
+    std::swap(order[1], order[2]);
+  return order;
+}
+
 }  // namespace
+
+bool DataWindow::GroupsOfReorderedRows(const std::vector<Integer>& perm) {
+  const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1, n = Observations;
+  if (static_cast<Integer>(perm.size()) != n || Code.Rows() != categorical || Code.Columns() != n ||
+      static_cast<Integer>(Group.size()) != categorical + 1 || static_cast<Integer>(Groups.size()) != categorical + 1 ||
+      static_cast<Integer>(dictionary_.size()) <= categorical)
+    return false;
+  for (Integer v = 1; v <= categorical; ++v)
+    if (dictionary_[At(v)].Observations() != n || static_cast<Integer>(Group[At(v)].Name.size()) != Groups[At(v)] + 1)
+      return false;
+  // Each observation's code, gathered from the row it came from; the parts
+  // start at multiples of 64 and write words of their own.
+  const Integer parts = Workers::PartsFor(n, 16384);
+  auto partOf = [&](Integer t, auto&& work) {
+    const Integer v = t / parts + 1, p = t % parts;
+    const Integer first = GroupPartStart(n, p, parts), last = GroupPartStart(n, p + 1, parts) - 1;
+    if (first <= last) work(v, first, last);
+  };
+  PackedCodes moved;
+  moved.Resize(categorical, n);
+  for (Integer v = 1; v <= categorical; ++v) moved.Prepare(v, Code.Largest(v));
+  Workers::RunOver(n, categorical * parts, [&](Integer t) {
+    partOf(t, [&](Integer v, Integer first, Integer last) {
+      const PackedCodes::RowView was = Code.Row(v);
+      PackedCodes::RowWriter codes(moved, v, first);
+      for (Integer i = first; i <= last; ++i) codes.Put(i == 0 ? 0u : static_cast<std::uint32_t>(was(perm[At(i - 1)] + 1)));
+      codes.Finish();
+    });
+  });
+  // The levels in the order the rows now first give them, each with its
+  // count, ordered as counting them afresh orders them.
+  std::vector<std::vector<LevelCode>> levelOf(At(categorical) + 1);
+  std::vector<StringVector> group(At(categorical) + 1);
+  std::vector<char> sound(At(categorical) + 1, 1);
+  Workers::RunOver(n, categorical, [&](Integer k) {
+    const Integer v = k + 1, levels = Groups[At(v)];
+    const PackedCodes::RowView codes = moved.Row(v);
+    std::vector<Integer> counts(At(levels) + 1, 0);
+    counts[0] = 1;  // never new
+    std::vector<std::uint32_t> firstSeen(1, 0);
+    for (Integer i = 1; i <= n; ++i) {
+      const std::int32_t code = codes(i);
+      if (code > levels) {
+        sound[At(v)] = 0;
+        return;
+      }
+      if (++counts[At(code)] == 1) firstSeen.push_back(static_cast<std::uint32_t>(code));
+    }
+    if (static_cast<Integer>(firstSeen.size()) != levels + 1) {
+      sound[At(v)] = 0;
+      return;
+    }
+    const std::vector<String>& names = Group[At(v)].Name;
+    const std::vector<Integer> order = LevelOrder(counts, firstSeen, [&](Integer j) { return names[firstSeen[At(j)]]; });
+    levelOf[At(v)].assign(At(levels) + 1, 0);
+    group[At(v)].Name.resize(At(levels) + 1);
+    for (Integer r = 1; r <= levels; ++r) {
+      const std::uint32_t was = firstSeen[At(order[At(r)])];
+      levelOf[At(v)][was] = static_cast<LevelCode>(r);
+      group[At(v)].Name[At(r)] = names[was];
+    }
+  });
+  if (std::find(sound.begin(), sound.end(), 0) != sound.end()) return false;
+  for (Integer v = 1; v <= categorical; ++v) {
+    Code.Prepare(v, static_cast<std::uint32_t>(Groups[At(v)]));
+    Group[At(v)] = std::move(group[At(v)]);
+  }
+  Workers::RunOver(n, categorical * parts, [&](Integer t) {
+    partOf(t, [&](Integer v, Integer first, Integer last) {
+      const PackedCodes::RowView was = moved.Row(v);
+      const std::vector<LevelCode>& to = levelOf[At(v)];
+      PackedCodes::RowWriter codes(Code, v, first);
+      for (Integer i = first; i <= last; ++i) codes.Put(static_cast<std::uint32_t>(to[At(was(i))]));
+      codes.Finish();
+    });
+  });
+  UpdateVariableTally();
+  return true;
+}
 
 std::vector<LevelCode> DataWindow::OrderGroup(Integer v, std::span<GroupCount> counted) {
   if (v < 1 || v >= static_cast<Integer>(Group.size()) || v >= static_cast<Integer>(Groups.size())) return {};
@@ -273,10 +365,8 @@ std::vector<LevelCode> DataWindow::OrderGroupInto(Integer v, std::span<GroupCoun
     for (std::size_t k = 1; k < counts.size(); ++k) counts[k] += part.counts[k];
   }
   const Integer levels = static_cast<Integer>(firstSeen.size()) - 1;
-  std::vector<Integer> order = ByDecreasingCount(counts, firstSeen);
-  if (levels == 2 && Platform::SameText(String(d.Text(firstSeen[At(order[1])])), "Yes") &&
-      Platform::SameText(String(d.Text(firstSeen[At(order[2])])), "No"))
-    std::swap(order[1], order[2]);
+  const std::vector<Integer> order =
+      LevelOrder(counts, firstSeen, [&](Integer j) { return String(d.Text(firstSeen[At(j)])); });
   std::vector<Integer> rank = order;
   Numerics::InvertPermutation(rank);
   std::vector<LevelCode> levelOf(At(d.Count()) + 1, 0);

@@ -70,7 +70,12 @@ void DataTableWindow::MakeControls() {
     }
     sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
     sortColumn_ = column;
+    // A sort of many rows holds the window a while: its pointer says so
+    // from the click on, not only once the wait has grown long.
+    const bool many = data_.Observations >= BesideWork::From, working = ShowsWorking();
+    if (many) ShowWorking(true);
     data_.SortByColumn(column, sortAscending_);
+    if (many) ShowWorking(working);
     return true;
   };
   // A heading is measured when its column first shows (a table of 10^6

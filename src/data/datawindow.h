@@ -489,6 +489,12 @@ class DataWindow {
   void NumberPlainColumns(ArrayBuild& b);
   void SetUpCategoricalVariables(ArrayBuild& b);
   void ComputeSliced();
+  // The rows in the order a sort by column gives them (SortByColumn): the
+  // row shown first, and so on.
+  std::vector<Integer> SortedRows(Integer column, bool ascending) const;
+  // The typed arrays, records and text numbers of the observations carried
+  // along a reorder of the rows to perm.
+  void CarryArraysAlong(const std::vector<Integer>& perm);
   // Each slice window's variable (0: none such, every value the empty
   // text) and which of its text numbers it keeps, asked once per text.
   struct SliceRule {
@@ -522,6 +528,13 @@ class DataWindow {
   // The levels and codes of every categorical variable, or of variable only
   // alone (the others' stand as they are), from the dictionaries and slice.
   void GetGroupsQuiet(Integer only = 0);
+  // The levels and codes after the rows were reordered to perm, from the
+  // codes as they stood: the same levels inside the same slice with the same
+  // counts, so only the codes move, and the order of levels of equal count,
+  // which follows the order first met. As GetGroupsQuiet would leave them;
+  // false, with nothing changed, where the codes do not stand for the
+  // dictionaries' numbers over every observation (GetGroupsQuiet must count).
+  bool GroupsOfReorderedRows(const std::vector<Integer>& perm);
   void ColourQuiet();
   void RepaintTable() {
     if (View) View->DataChanged();

@@ -6,6 +6,7 @@
 
 #include "data/hashconstants.h"
 #include "data/numbercell.h"
+#include "data/workers.h"
 #include "platform/memory.h"
 
 std::uint64_t HashText(std::string_view text) {
@@ -311,6 +312,14 @@ void LevelDictionary::Reorder(const std::vector<Integer>& order) {
   const Integer n = observations_;
   if (column_ >= 0 || (width_ == 1 && narrow_.empty()) || static_cast<Integer>(order.size()) != n) return;
   std::vector<std::uint32_t> numbers(static_cast<std::size_t>(n) + 1, 0);
-  for (Integer i = 1; i <= n; ++i) numbers[static_cast<std::size_t>(i)] = At(order[static_cast<std::size_t>(i - 1)] + 1);
-  for (Integer i = 1; i <= n; ++i) Set(i, numbers[static_cast<std::size_t>(i)]);
+  // In stretches on several threads: the numbers are all there already, so
+  // none widens the array, and each Set writes its own bytes alone.
+  const Integer parts = Workers::PartsFor(n, 16384);
+  auto overParts = [&](auto&& work) {
+    Workers::RunOver(n, parts, [&](Integer k) {
+      for (Integer i = n * k / parts + 1; i <= n * (k + 1) / parts; ++i) work(i);
+    });
+  };
+  overParts([&](Integer i) { numbers[static_cast<std::size_t>(i)] = At(order[static_cast<std::size_t>(i - 1)] + 1); });
+  overParts([&](Integer i) { Set(i, numbers[static_cast<std::size_t>(i)]); });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "numerics/stablesort.h"
 #include "platform/onebased.h"
 
 namespace {
@@ -84,56 +85,18 @@ void RunHere(Integer parts, const std::function<void(Integer)>& task) {
   for (Integer k = 0; k < parts; ++k) task(k);
 }
 
-// How many of the first k keys of the stable merge of a(0 .. na-1) and
-// b(0 .. nb-1) come from a (a's keys go first among equal ones).
-std::ptrdiff_t FromFirst(const Key* a, std::ptrdiff_t na, const Key* b, std::ptrdiff_t nb, std::ptrdiff_t k) {
-  std::ptrdiff_t lo = std::max<std::ptrdiff_t>(0, k - nb), hi = std::min(k, na);
-  while (lo < hi) {
-    const std::ptrdiff_t mid = lo + (hi - lo) / 2;
-    if (KeyBefore(b[k - mid - 1], a[mid]))
-      hi = mid;
-    else
-      lo = mid + 1;
-  }
-  return lo;
-}
-
-// Keys first to last - 1 of the stable merge of a and b, into out.
-void MergePiece(const Key* a, std::ptrdiff_t na, const Key* b, std::ptrdiff_t nb, std::ptrdiff_t first,
-                std::ptrdiff_t last, Key* out) {
-  const std::ptrdiff_t i = FromFirst(a, na, b, nb, first), i2 = FromFirst(a, na, b, nb, last);
-  std::merge(a + i, a + i2, b + (first - i), b + (last - i2), out + first, KeyBefore);
-}
-
-// The stable sort of values(1..n) with its index: parts stretches sorted by
-// run, then merged pairwise in rounds, each round cut into about parts
-// pieces of output, so that every step keeps the threads busy.
+// The stable sort of values(1..n) with its index: the keys made and
+// sorted in parts stretches, a task each, then written back.
 void StableSortInParts(std::vector<Double>& values, std::vector<Integer>& index, Integer n, Integer parts,
                        const Numerics::PartRunner& run) {
   parts = std::clamp<Integer>(parts, 1, n);
-  // Stretch k holds keys bound(k) .. bound(k + 1) - 1.
   const auto bound = [n, parts](Integer k) { return static_cast<std::ptrdiff_t>(n * k / parts); };
   auto keys = std::make_unique_for_overwrite<Key[]>(static_cast<std::size_t>(n));
   run(parts, [&](Integer k) {
     for (std::ptrdiff_t i = bound(k); i < bound(k + 1); ++i)
       keys[static_cast<std::size_t>(i)] = {values[static_cast<std::size_t>(i + 1)], i + 1};
-    std::stable_sort(keys.get() + bound(k), keys.get() + bound(k + 1), KeyBefore);
   });
-  std::unique_ptr<Key[]> merged;
-  if (parts > 1) merged = std::make_unique_for_overwrite<Key[]>(static_cast<std::size_t>(n));
-  // After the round of a width, stretches 0 .. 2 width - 1, 2 width ..
-  // 4 width - 1, ... are each sorted.
-  for (Integer width = 1; width < parts; width *= 2) {
-    const Integer merges = (parts + 2 * width - 1) / (2 * width), pieces = std::max<Integer>(1, parts / merges);
-    run(merges * pieces, [&](Integer e) {
-      const Integer m = e / pieces, piece = e % pieces;
-      const std::ptrdiff_t a = bound(2 * m * width), b = bound(std::min(2 * m * width + width, parts)),
-                           c = bound(std::min(2 * m * width + 2 * width, parts));
-      const std::ptrdiff_t first = (c - a) * piece / pieces, last = (c - a) * (piece + 1) / pieces;
-      MergePiece(keys.get() + a, b - a, keys.get() + b, c - b, first, last, merged.get() + a);
-    });
-    keys.swap(merged);
-  }
+  Numerics::StableSortInParts(keys, n, parts, KeyBefore, run);
   run(parts, [&](Integer k) {
     for (std::ptrdiff_t i = bound(k); i < bound(k + 1); ++i) {
       values[static_cast<std::size_t>(i + 1)] = keys[static_cast<std::size_t>(i)].value;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "numerics/stablesort.h"
 #include "platform/types.h"
 
 namespace SortingRoutines {
@@ -43,9 +44,6 @@ namespace Numerics {
 
 // DoQuickSort on the caller's arrays.
 void Permutation(std::vector<Double>& values, std::vector<Integer>& index);
-// Runs task(0) to task(parts - 1), on threads of the caller's choosing, and
-// returns when all have finished.
-using PartRunner = std::function<void(Integer parts, const std::function<void(Integer)>& task)>;
 // Permutation, values and index alike, ties in the same order: the stable
 // sort of a long array is done as up to parts stable sorts of consecutive
 // stretches, then merged pair by pair, each merge cut into pieces of its

@@ -10,6 +10,7 @@
 
 #include "app_support.h"
 #include "data/besidework.h"
+#include "data/childwindow.h"
 #include "data/columnwriter.h"
 #include "data/datafile.h"
 #include "data/labelwindow.h"
@@ -168,6 +169,34 @@ TEST_F(ShellTest, AHeadingClickSortsAndObservationIIsRowIAgain) {
   TestDriver::ClickListHeading(*w.DataList, 1);
   EXPECT_EQ(w.DataList->CellText(0, 0), "dog");
   EXPECT_DOUBLE_EQ(d.Continuous(1, 1), 30);
+}
+
+// A child that notes, each time it hears of an edit, whether its data
+// window's pointer shows that the window is at work.
+class WorkWatcher : public ChildWindow {
+ public:
+  explicit WorkWatcher(const Platform::TopWindow& window) : window_(window) {}
+  void DataEdited() override { seen.push_back(window_.ShowsWorking()); }
+  std::vector<bool> seen;
+
+ private:
+  const Platform::TopWindow& window_;
+};
+
+// A heading click on a table of many rows shows the window at work from
+// the click until the sort is done; on a few rows the pointer stays as it is.
+TEST_F(ShellTest, AHeadingClickOnManyRowsShowsTheWindowAtWorkWhileItSorts) {
+  DeliverFiles({WriteFile("pets.csv", kPets)});
+  DataTableWindow& w = Front();
+  WorkWatcher watcher(w);
+  w.Data().RegisterChild(&watcher);
+  TestDriver::ClickListHeading(*w.DataList, 1);
+  BesideWork::From = 5;
+  TestDriver::ClickListHeading(*w.DataList, 1);
+  BesideWork::From = BesideWork::kFrom;
+  EXPECT_EQ(watcher.seen, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(w.ShowsWorking());
+  watcher.LeaveDataSet();
 }
 
 TEST_F(ShellTest, EditColourColoursTheTableAndShowsALegend) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -23,6 +24,7 @@
 #include "data/columnwriter.h"
 #include "data/datafile.h"
 #include "data/datagridsource.h"
+#include "data/numbercell.h"
 #include "data/workers.h"
 #include "numerics/axes.h"
 #include "platform/app.h"
@@ -1922,6 +1924,97 @@ TEST(Classify, TheNoteNamesAColumnOfNumbersReadAsTextBecauseOfAFewCells) {
        "Some cells of numeric columns are not numbers and are treated as missing values: \"w\" 1 cell."},
   };
   for (const Case& c : cases) EXPECT_EQ(OpenNote(c.text), c.note) << c.what;
+}
+
+
+// The rows of t in the order of a sort by column, comparing the cells'
+// keys two at a time: numbers by value, cells that are no number after them;
+// texts in small letters byte by byte, empty cells after them; equal keys
+// in the rows' order.
+std::vector<Integer> RowsSortedCellByCell(const CellTable& t, Integer column, bool numeric, bool ascending) {
+  const std::size_t n = static_cast<std::size_t>(t.RowCount());
+  std::vector<char> has(n);
+  std::vector<double> value(n);
+  std::vector<String> lower(n);
+  for (std::size_t r = 0; r < n; ++r) {
+    const std::string_view cell = t.CellView(static_cast<Integer>(r), column);
+    has[r] = numeric ? IsNumberCell(cell) : !cell.empty();
+    if (numeric && has[r]) value[r] = NumberCellValue(cell);
+    if (!numeric) lower[r] = Platform::ToLower(String(cell));
+  }
+  std::vector<Integer> rows(n);
+  std::iota(rows.begin(), rows.end(), Integer{0});
+  std::stable_sort(rows.begin(), rows.end(), [&](Integer a, Integer b) {
+    const std::size_t x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
+    if (has[x] != has[y]) return has[x] > has[y];
+    if (!has[x]) return false;
+    if (numeric) return ascending ? value[x] < value[y] : value[x] > value[y];
+    return ascending ? lower[x] < lower[y] : lower[y] < lower[x];
+  });
+  return rows;
+}
+
+// A sort by each kind of column, then the same heading again (downwards),
+// on a table of enough rows to be sorted in parts on several threads,
+// sliced and coloured: the rows come in the order that comparing their
+// cells one pair at a time gives, and every array, level, code, the slice
+// and the colours are those of the sorted table read afresh.
+TEST(SortByColumn, OrdersAsCellByCellAndLeavesEveryArrayAsReadingTheSortedTable) {
+  const char* few[] = {"b", "B", "a", "\u00c9lan", "\u00e9lan", "", "Elan", "z", "A"};
+  String text = "id,num,few,plain\n";
+  constexpr int kRows = 9000;
+  for (int i = 0; i < kRows; ++i) {
+    // Ties, a negative zero beside zeros, missing cells and a text.
+    const String num = i % 9 == 0 ? "*" : i % 17 == 0 ? "n/a" : i % 23 == 0 ? "-0" : std::to_string(i * 7 % 13 - 6) + ".5";
+    // A text now and then again in other letters.
+    const String plain = i % 11 == 0 ? "" : i % 50 == 1 ? "N" + std::to_string(i - 1) : "n" + std::to_string(i);
+    text += std::to_string(i * 7919 % kRows) + "," + num + "," + few[i % 9] + "," + plain + "\n";
+  }
+  struct Case {
+    Integer column;
+    bool numeric;
+  };
+  const std::vector<Case> cases = {{0, true}, {1, true}, {2, false}, {3, false}};
+  // Three parts: a merge of two of them, then of those with the third.
+  Workers::SetThreadCount(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    auto w = Open(text);
+    // A cell written since the table was read: the column is kept as plain
+    // text, not as numbers for its texts.
+    ASSERT_TRUE(w->EditCell(4, 3, "N3"));
+    ASSERT_EQ(w->ContinuousID(w->DataBox().Heading(c.column)) > 0, c.numeric);
+    ASSERT_GE(w->DataBox().ColumnCodeCount(2), 0);
+    ASSERT_LT(w->DataBox().ColumnCodeCount(3), 0);
+    TickSlice slice("few", {"a", "b", "\u00e9lan"});
+    w->AddSlice(&slice);
+    w->UpdateSliced();
+    w->SetColourVariable(w->VariableID("few"));
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE(ascending);
+      const std::vector<Integer> rows = RowsSortedCellByCell(w->DataBox(), c.column, c.numeric, ascending);
+      std::vector<String> expected;
+      for (Integer r : rows) expected.push_back(w->DataBox().Cell(r, 0) + "," + w->DataBox().Cell(r, 3));
+      w->SortByColumn(c.column, ascending);
+      std::vector<String> sorted;
+      for (Integer r = 0; r < w->DataBox().RowCount(); ++r)
+        sorted.push_back(w->DataBox().Cell(r, 0) + "," + w->DataBox().Cell(r, 3));
+      ASSERT_EQ(sorted, expected);
+      auto afresh = ColouredAtOnce(*w, &slice, "few");
+      ExpectTheSameArrays(*w, *afresh, "sorted");
+      EXPECT_EQ(w->Sliced, afresh->Sliced);
+      EXPECT_EQ(ColoursShown(*w), ColoursShown(*afresh));
+      // The slice taken off and put on again counts the levels afresh from
+      // each observation's text as the sort left it.
+      w->RemoveSlice(slice.ChildID);
+      w->AddSlice(&slice);
+      w->UpdateSliced();
+      ExpectTheSameArrays(*w, *afresh, "sliced again");
+      EXPECT_EQ(w->Sliced, afresh->Sliced);
+    }
+    w->RemoveSlice(slice.ChildID);
+  }
+  Workers::SetThreadCount(0);
 }
 
 }  // namespace
