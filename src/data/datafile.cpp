@@ -955,8 +955,11 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   const Integer limit = options.MemoryLimit > 0 ? options.MemoryLimit : Platform::AvailableMemory();
   const Integer needed = MemoryNeededFor(static_cast<Integer>(size));
   if (limit > 0 && needed > limit)
-    return Refuse("\"" + name + "\" is too large to open: it needs about " + AvailableMemoryText(needed) +
-                  " of memory and " + AvailableMemoryText(limit) + " are free.");
+    // The need is rounded up and the free memory down, so that a need just
+    // above what is free never reads as the same number of megabytes.
+    return Refuse("\"" + name + "\" is too large to open: it needs about " +
+                  AvailableMemoryText(needed + (1024 * 1024 - 1)) + " of memory and " + AvailableMemoryText(limit) +
+                  " are free.");
   // The file is read where the system keeps it, mapped: a copy would cost
   // fresh memory that the system clears before the bytes are copied in,
   // which is most of the reading's own time. What was read from a file that

@@ -429,6 +429,10 @@ TEST(DataFileRead, AFileThatCannotBeOpenedSaysWhichAndWhy) {
     std::ofstream out(dir / "big.csv", std::ios::binary);
     out << "x\n" << String((1 << 20) - 2, '1');  // 1 MB: about 5 MB to open
   }
+  {
+    std::ofstream out(dir / "bigger.csv", std::ios::binary);
+    out << "x\n" << String((1 << 20) + 198, '1');  // 1,000 bytes more to open than 5 MB
+  }
   // Opened as a file, a pipe that no program writes to would hold the open.
   ASSERT_EQ(mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
   struct Case {
@@ -442,6 +446,8 @@ TEST(DataFileRead, AFileThatCannotBeOpenedSaysWhichAndWhy) {
       {(dir / "pipe.csv").string(), 0, "Could not open \"pipe.csv\": it is a named pipe, not a plain file."},
       {(dir / "big.csv").string(), 2 << 20,
        "\"big.csv\" is too large to open: it needs about 5 MB of memory and 2 MB are free."},
+      {(dir / "bigger.csv").string(), (5 << 20) + 500,
+       "\"bigger.csv\" is too large to open: it needs about 6 MB of memory and 5 MB are free."},
   };
   for (const Case& c : cases) {
     DataFiles::ReadOptions options;
