@@ -513,6 +513,11 @@ void TopWindow::Close() {
         w->Native().frame->parentWidget() == native_->frame)
       sheets.push_back(w.get());
   for (TopWindow* sheet : sheets) sheet->Close();
+  // The window the system holds active need not be the front of the list
+  // (a data window takes the front back from the legend it opens, and the
+  // legend keeps the keys): when it closes, no window of the program would
+  // take the keys, and a window manager may leave them nowhere.
+  const bool hadTheKeys = native_->frame && native_->frame->isActiveWindow();
   if (native_->frame) native_->frame->hide();
   auto it = std::find_if(openWindows.begin(), openWindows.end(), [this](auto& p) { return p.get() == this; });
   bool wasFront = it == openWindows.begin();
@@ -527,6 +532,8 @@ void TopWindow::Close() {
     TopWindow* next = openWindows.front().get();
     WindowNative::ActivateFront();
     next->OnActivated();
+  } else if (hadTheKeys) {
+    WindowNative::ActivateFront();
   }
   Shell().WindowsChanged();
 }
@@ -676,6 +683,13 @@ TopWindow* At(Integer position) {
   return openWindows[static_cast<std::size_t>(position)].get();
 }
 TopWindow* Front() { return openWindows.empty() ? nullptr : openWindows.front().get(); }
+TopWindow* Active() {
+  const QWidget* active = QApplication::activeWindow();
+  if (!active) return nullptr;
+  for (const auto& w : openWindows)
+    if (w->Native().frame == active) return w.get();
+  return nullptr;
+}
 }  // namespace Windows
 
 ScreenInfo MainScreen() {
