@@ -3,6 +3,7 @@
 // window coordinates. The layer keeps its own front-to-back list: Qt keeps no
 // z-order, and without a window manager X11 never activates a window.
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
