@@ -518,7 +518,9 @@ void TopWindow::Close() {
   // (a data window takes the front back from the legend it opens, and the
   // legend keeps the keys): when it closes, no window of the program would
   // take the keys, and a window manager may leave them nowhere.
-  const bool hadTheKeys = native_->frame && native_->frame->isActiveWindow();
+  // (Asked of the application: a tool window counts itself active whenever
+  // a window is.)
+  const bool hadTheKeys = native_->frame && QApplication::activeWindow() == native_->frame;
   if (native_->frame) native_->frame->hide();
   auto it = std::find_if(openWindows.begin(), openWindows.end(), [this](auto& p) { return p.get() == this; });
   bool wasFront = it == openWindows.begin();
