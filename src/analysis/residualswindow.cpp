@@ -87,6 +87,9 @@ void ResidualsWindow::CreateButton_Action() {
       return;  // the dialog stays open for another name
     }
   }
+  // Ten million cells take seconds to format and write, all on the main
+  // thread: the pointer says the dialog is at work till they are written.
+  ShowWorking(true);
   const std::vector<String> cells = StoredTexts(series_, settings.Type);
   StoreColumn(data, name, cells, replace);
   Close();

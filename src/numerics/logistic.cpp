@@ -56,16 +56,27 @@ std::shared_ptr<RegressionSolution> LogisticRegression(const Matrix& x, const st
   const bool startAtMean = mean > 0 && mean < 1;
   const long double startEta = startAtMean ? std::log(mean / (1 - mean)) : 0;
 
+  // Each pass is a Newton step: the rotations give the factor R of the
+  // weighted design, and the step solves R'R step = gradient, the gradient
+  // X'(y - pi) (in the first pass X'(y - pi + w startEta), as the estimates
+  // then stand at 0) summed on its own in extended precision. The
+  // least-squares fit to the working response gives the same estimates up
+  // to the rounding of its rotations, and that grows when the rows are
+  // sorted by the response (a balanced response would come out near -1e-18,
+  // not at its log odds 0). The passes stop where the gradient is 0, and a
+  // sum of terms y - pi such as +-1/2 is exact.
   std::vector<long double> row(k);
   double change = 0;
   for (int pass = 1;; ++pass) {
     double previous = change;
     detail::LeastSquaresAccumulator accumulator(k);
+    std::vector<long double> gradient(k, 0.0L);
     bool fittedExactly = false;
     for (Integer i = 1; i <= cases && !fittedExactly; ++i) {
       long double eta = 0;
+      long double offset = 0;
       if (pass == 1 && startAtMean)
-        eta = startEta;
+        eta = offset = startEta;
       else
         for (std::size_t j = 1; j <= k; ++j) eta += b[j] * static_cast<long double>(x.Cell(static_cast<Integer>(j), i));
       // pi and 1 - pi are each a quotient of e = exp(-eta), so neither is the
@@ -78,11 +89,15 @@ std::shared_ptr<RegressionSolution> LogisticRegression(const Matrix& x, const st
         fittedExactly = true;
         break;
       }
-      long double response = y[static_cast<std::size_t>(i)];
-      long double z = eta + (response * rest - (1 - response) * pi) / w;
-      long double root = std::sqrt(w);
-      for (std::size_t j = 0; j < k; ++j) row[j] = root * x.Cell(static_cast<Integer>(j + 1), i);
-      accumulator.Add(row.data(), root * z);
+      const long double response = y[static_cast<std::size_t>(i)];
+      const long double score = response * rest - (1 - response) * pi + w * offset;
+      const long double root = std::sqrt(w);
+      for (std::size_t j = 0; j < k; ++j) {
+        const long double value = x.Cell(static_cast<Integer>(j + 1), i);
+        row[j] = root * value;
+        gradient[j] += value * score;
+      }
+      accumulator.Add(row.data(), 0);
     }
     if (fittedExactly) {
       result->Diverged = true;
@@ -94,11 +109,11 @@ std::shared_ptr<RegressionSolution> LogisticRegression(const Matrix& x, const st
       result->Singular = true;
       return result;
     }
-    std::vector<long double> next = accumulator.Coefficients();
+    const std::vector<long double> step = accumulator.SolveNormal(gradient);
     change = 0;
     bool finite = true;
     for (std::size_t j = 0; j < k; ++j) {
-      double estimate = static_cast<double>(next[j]);
+      double estimate = static_cast<double>(b[j + 1] + step[j]);
       finite = finite && std::isfinite(estimate);
       change = std::max(change, std::fabs(estimate - b[j + 1]));
       b[j + 1] = estimate;

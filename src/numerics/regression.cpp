@@ -373,6 +373,21 @@ std::vector<long double> LeastSquaresAccumulator::Coefficients() const {
   return b;
 }
 
+std::vector<long double> LeastSquaresAccumulator::SolveNormal(const std::vector<long double>& g) const {
+  std::vector<long double> u(p_, 0.0L);
+  for (std::size_t k = 0; k < p_; ++k) {
+    long double s = g[k];
+    for (std::size_t j = 0; j < k; ++j) s -= r_[j * p_ + k] * u[j];
+    u[k] = s / r_[k * p_ + k];
+  }
+  for (std::size_t k = p_; k-- > 0;) {
+    long double s = u[k];
+    for (std::size_t j = k + 1; j < p_; ++j) s -= r_[k * p_ + j] * u[j];
+    u[k] = s / r_[k * p_ + k];
+  }
+  return u;
+}
+
 std::vector<long double> LeastSquaresAccumulator::InverseNormal() const {
   // R^-1 (upper triangular), then R^-1 R^-T.
   std::vector<long double> inverse(p_ * p_, 0.0L);

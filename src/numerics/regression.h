@@ -101,6 +101,9 @@ class LeastSquaresAccumulator {
   // of squares; only meaningful when FullRank().
   std::vector<long double> Coefficients() const;
   std::vector<long double> InverseNormal() const;  // p × p, row major
+  // (R'R)^-1 g by two triangular solves: the step of a Newton pass whose
+  // gradient g was summed apart from the rotations.
+  std::vector<long double> SolveNormal(const std::vector<long double>& g) const;
   std::vector<long double> Normal() const;         // R'R, p × p, row major
   long double ResidualSumOfSquares() const { return sse_; }
 

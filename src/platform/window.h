@@ -211,6 +211,9 @@ namespace Windows {
 Integer Count();
 TopWindow* At(Integer position);
 TopWindow* Front();
+// The window that takes the keys (the one the system holds active); nullptr
+// when none of the program's windows has them.
+TopWindow* Active();
 // Whether windows closed and not yet released wait for the next turn of
 // the event loop, whose release hands what they freed back to the system;
 // asked from any thread.

@@ -91,6 +91,18 @@ TEST_F(LogisticWindowTest, OpensWithTheConstantModelOfTheFirstResponse) {
   EXPECT_NEAR(w.PreviousLikelihood, -27.67586637, 1e-8);
 }
 
+// Rows sorted by a balanced response: the constant is its log odds, 0, as
+// glm(Y == "No" ~ 1, family = binomial) shows it, and no rounding remainder
+// (it showed 6.917e-19); its SE is sqrt(1/500 + 1/500).
+TEST_F(LogisticWindowTest, ABalancedResponseSortedByItsLevelsHasTheConstant0) {
+  String text = "Y,x\n";
+  for (int i = 1; i <= 1000; ++i) text += (i <= 500 ? "No," : "Yes,") + std::to_string(i % 7) + "\n";
+  LogisticWindow& w = Open(text.c_str());
+  ASSERT_EQ(w.ShowMenu->Text(), "No");
+  EXPECT_EQ(ListCells(*w.WaldBox), (Table{{"Constant", "0", "0.06325", "0", "1.0000"}}));
+  EXPECT_EQ(Column(*w.ModelBox, 1)[0], "0");
+}
+
 // Counts the reads of each continuous variable's values in the slice while
 // it lives.
 struct SliceReads {

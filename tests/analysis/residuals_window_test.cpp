@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "analysis/statswindow.h"
 #include "analysis_support.h"
 #include "app/parvex.h"
 #include "data/datafile.h"
 #include "data/datatablewindow.h"
+#include "edit/edit_support.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 #include "support/useractions.h"
@@ -122,6 +124,16 @@ TEST_F(ResidualsWindowTest, FitsNamesTheColumnAndWritesTheGroupMeans) {
   TestDriver::PressKey(w, "\r");
   EXPECT_TRUE(w.IsClosed());
   EXPECT_EQ(Column(*data, "Fits"), (std::vector<String>{"2", "2", "2", "5", "5", ""}));
+}
+
+// Writing ten million cells holds the main thread for seconds: the pointer
+// says the dialog is at work while its column is written.
+TEST_F(ResidualsWindowTest, CreateWritesWithThePointerAtWork) {
+  auto data = OpenData(kGroups);
+  ResidualsWindow& w = OpenDialog(*data, GroupFits());
+  EXPECT_FALSE(w.ShowsWorking());
+  EditTest::ExpectCreateWritesWithThePointerAtWork(w, *data);
+  EXPECT_EQ(Column(*data, "Residuals"), (std::vector<String>{"-1", "0", "+1", "-1", "+1", ""}));
 }
 
 // With no name typed (or only blanks) the column takes the first free one

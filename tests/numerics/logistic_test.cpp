@@ -156,4 +156,60 @@ TEST(LogisticRegression, UnusableInputGivesARecordAndNoCrash) {
   EXPECT_EQ(none->Estimate->Number(), 2);
 }
 
+// Rows sorted by the outcome put every success after every failure: the sums
+// of a pass then run far from zero and back. The estimates must still be the
+// log odds, and those of a balanced outcome exactly 0 (logit 1/2), not a
+// rounding remainder such as -8.6e-21 shown as an estimate.
+TEST(LogisticRegression, SortedRowsGiveTheLogOdds) {
+  struct Case {
+    const char* what;
+    std::size_t failures, successes;
+    bool successesFirst;
+    double estimate;
+  } cases[] = {
+      {"balanced, failures first", 1000, 1000, false, 0},
+      {"balanced, successes first", 1000, 1000, true, 0},
+      {"balanced, large", 150000, 150000, false, 0},
+      {"balanced, three each", 3, 3, false, 0},
+      {"three in ten", 7, 3, false, -0.8472978603872037},
+      {"seven in ten, successes first", 3, 7, true, 0.8472978603872037},
+      {"a rare event", 99998, 2, false, -10.81975828421028},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t n = c.failures + c.successes;
+    std::vector<double> y(n + 1, c.successesFirst ? 0.0 : 1.0);
+    for (std::size_t i = 1; i <= (c.successesFirst ? c.successes : c.failures); ++i) y[i] = c.successesFirst ? 1 : 0;
+    auto s = LogisticRegression(Design({Ones(n)}), y);
+    ASSERT_FALSE(s->Diverged);
+    if (c.estimate == 0)
+      EXPECT_EQ(s->Estimate->Element[1], 0);
+    else
+      ExpectClose(s->Estimate->Element[1], c.estimate, 1e-13);
+    ExpectClose(s->Covariance.Cell(1, 1), 1.0 / static_cast<double>(c.failures) + 1.0 / static_cast<double>(c.successes),
+                1e-12);
+  }
+}
+
+// Two groups sorted by group and outcome, one of them balanced, the other
+// all but separated (one failure in 10,000): the fit is saturated, so the
+// constant is the first group's log odds, 0, and the slope the second's.
+TEST(LogisticRegression, SortedGroupsGiveTheirLogOdds) {
+  const std::size_t half = 10000;
+  std::vector<double> second(2 * half), y(2 * half + 1, 1.0);
+  for (std::size_t i = half; i < 2 * half; ++i) second[i] = 1;
+  for (std::size_t i = 1; i <= half / 2; ++i) y[i] = 0;
+  y[half + 1] = 0;
+  auto s = LogisticRegression(Design({Ones(2 * half), second}), y);
+  ASSERT_FALSE(s->Diverged);
+  EXPECT_NEAR(s->Estimate->Element[1], 0, 1e-15);
+  ExpectClose(s->Estimate->Element[2], 9.21024036697585, 1e-12);
+  // The covariance is that of the pass before the last step, so it is as
+  // close as that step.
+  const double firstVariance = 4.0 / half, otherVariance = 1 + 1.0 / (half - 1);
+  ExpectClose(s->Covariance.Cell(1, 1), firstVariance, 1e-5);
+  ExpectClose(s->Covariance.Cell(1, 2), -firstVariance, 1e-5);
+  ExpectClose(s->Covariance.Cell(2, 2), firstVariance + otherVariance, 1e-5);
+}
+
 }  // namespace

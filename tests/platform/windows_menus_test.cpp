@@ -90,6 +90,30 @@ TEST_F(Windows, TheListRunsFrontToBackAndClosingTheFrontActivatesTheNext) {
   EXPECT_EQ(Platform::Windows::Count(), 1);
 }
 
+// The keys go to the window the system holds active, which need not be the
+// front of the program's list: a window that opens another beside it (the
+// data window its colour legend) takes the front back without the keys.
+// Whichever way the active window closes, the keys pass to the front one of
+// those left, and never to no window (the next Cmd+W would do nothing).
+TEST_F(Windows, ClosingTheActiveWindowGivesTheKeysToTheFrontOneLeft) {
+  for (const bool frontTakenBack : {false, true}) {
+    SCOPED_TRACE(frontTakenBack ? "the front taken back by the window beneath" : "the active window in front");
+    auto a = Open<RecordingWindow>(log, "A");
+    auto b = Open<RecordingWindow>(log, "B");
+    TestDriver::Settle();
+    ASSERT_EQ(Platform::Windows::Active(), b.get());
+    if (frontTakenBack) a->BringToFront();
+    TestDriver::Settle();
+    ASSERT_EQ(Platform::Windows::Active(), b.get());
+    b->Close();
+    TestDriver::Settle();
+    EXPECT_EQ(Platform::Windows::Front(), a.get());
+    EXPECT_EQ(Platform::Windows::Active(), a.get());
+    a->Close();
+    TestDriver::Settle();
+  }
+}
+
 TEST_F(Windows, ControlsKeepTheirDistanceToTheEdgesTheyAreAnchoredTo) {
   auto w = Open<RecordingWindow>(log);
   auto& fixed = w->Add<TextLabel>("Fixed", {10, 10, 50, 20});

@@ -3,6 +3,7 @@
 // window coordinates. The layer keeps its own front-to-back list: Qt keeps no
 // z-order, and without a window manager X11 never activates a window.
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -519,6 +520,13 @@ void TopWindow::Close() {
         w->Native().frame->parentWidget() == native_->frame)
       sheets.push_back(w.get());
   for (TopWindow* sheet : sheets) sheet->Close();
+  // The window the system holds active need not be the front of the list
+  // (a data window takes the front back from the legend it opens, and the
+  // legend keeps the keys): when it closes, no window of the program would
+  // take the keys, and a window manager may leave them nowhere.
+  // (Asked of the application: a tool window counts itself active whenever
+  // a window is.)
+  const bool hadTheKeys = native_->frame && QApplication::activeWindow() == native_->frame;
   if (native_->frame) native_->frame->hide();
   auto it = std::find_if(openWindows.begin(), openWindows.end(), [this](auto& p) { return p.get() == this; });
   bool wasFront = it == openWindows.begin();
@@ -533,6 +541,8 @@ void TopWindow::Close() {
     TopWindow* next = openWindows.front().get();
     WindowNative::ActivateFront();
     next->OnActivated();
+  } else if (hadTheKeys) {
+    WindowNative::ActivateFront();
   }
   Shell().WindowsChanged();
 }
@@ -682,6 +692,13 @@ TopWindow* At(Integer position) {
   return openWindows[static_cast<std::size_t>(position)].get();
 }
 TopWindow* Front() { return openWindows.empty() ? nullptr : openWindows.front().get(); }
+TopWindow* Active() {
+  const QWidget* active = QApplication::activeWindow();
+  if (!active) return nullptr;
+  for (const auto& w : openWindows)
+    if (w->Native().frame == active) return w.get();
+  return nullptr;
+}
 }  // namespace Windows
 
 ScreenInfo MainScreen() {
