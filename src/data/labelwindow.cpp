@@ -7,6 +7,7 @@
 #include "data/datawindow.h"
 #include "numerics/axes.h"
 #include "platform/controlrows.h"
+#include "platform/menus.h"
 #include "platform/numtext.h"
 
 namespace {
@@ -32,6 +33,18 @@ void LabelWindow::MakeControls() {
   LegendList->SetColumnWidths("100%");
   UpdateLegend();
 }
+
+// File > Close (Ctrl+W) closes the legend when it has the keys, as its
+// close button does: the window manager may give it the keys after another
+// window closes, and the keys must not then do nothing.
+void LabelWindow::BindMenus() {
+  BindMenuHandler("FileClose", [this] {
+    Close();
+    return true;
+  });
+}
+
+void LabelWindow::OnUpdateMenus(Platform::MenuModel& menus) { menus.Enable("FileClose"); }
 
 void LabelWindow::UpdateLegend() {
   if (!LegendList) return;

@@ -22,6 +22,8 @@ class LabelWindow : public Platform::TopWindow {
  protected:
   void BuildForm() override;
   void MakeControls() override;
+  void BindMenus() override;
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
   void OnClosing() override;
 
  private:

@@ -231,6 +231,23 @@ TEST_F(ShellTest, EditColourColoursTheTableAndShowsALegend) {
   EXPECT_EQ(w.DataList->Source()->CellTextColour(0, 0), (Platform::Rgb{0, 0, 0}));
 }
 
+// Ctrl+W with the legend in front closes it, as its close button does
+// (the colouring goes off), and leaves the data window open.
+TEST_F(ShellTest, CtrlWClosesTheLegendInFront) {
+  DeliverFiles({WriteFile("pets.csv", kPets)});
+  DataTableWindow& w = Front();
+  ASSERT_TRUE(ChooseMenuItem("EditColour1"));
+  LabelWindow* legend = w.ColourLabels();
+  ASSERT_NE(legend, nullptr);
+  legend->BringToFront();
+  ASSERT_EQ(Platform::Windows::Front(), legend);
+  EXPECT_TRUE(MenuItemEnabled("FileClose"));
+  EXPECT_TRUE(PressShortcut("Cmd+W"));
+  EXPECT_EQ(w.ColourLabels(), nullptr);
+  EXPECT_EQ(w.Data().ColourVariable, 0);
+  EXPECT_FALSE(w.IsClosed());
+}
+
 // Levels named as users name them, with blanks, fit the legend's width:
 // each row shows whole, its text not cut to an ellipsis.
 TEST_F(ShellTest, TheLegendShowsLevelsOfSeveralWordsWhole) {
