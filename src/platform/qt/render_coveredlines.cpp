@@ -136,9 +136,9 @@ class SettledPixels {
   }
 
   // Whether every pixel the outline may touch within the clip is settled,
-  // as of the last Count: a few rows at a time, each of those rows on its
-  // own where the columns their outline may touch, taken together, hold
-  // any pixel not settled.
+  // as of the last Count: a few rows at a time, then fewer and then each
+  // row on its own where the columns their outline may touch, taken
+  // together, hold any pixel not settled.
   bool Cover(const Outline& o) const {
     const int top = std::max(clip_.top(), Floor(o.Top));
     const int bottom = std::min(clip_.bottom(), Floor(o.Bottom));
@@ -146,8 +146,14 @@ class SettledPixels {
       const int y1 = std::min(bottom, clip_.top() + ((y0 - clip_.top()) / kRows + 1) * kRows - 1);
       int left = 0, right = -1;
       if (Columns(o, y0, y1, left, right) && Open(left, y0, right, y1) > 0) {
-        for (int y = y0; y <= y1; ++y) {
-          if (Columns(o, y, y, left, right) && Open(left, y, right, y) > 0) return false;
+        // Two rows' columns fit a slanted line's outline all but as closely
+        // as one row's.
+        for (int y = y0; y <= y1; y += kFewRows) {
+          const int y2 = std::min(y + kFewRows - 1, y1);
+          if (!Columns(o, y, y2, left, right) || Open(left, y, right, y2) == 0) continue;
+          for (int row = y; row <= y2; ++row) {
+            if (Columns(o, row, row, left, right) && Open(left, row, right, row) > 0) return false;
+          }
         }
       }
       y0 = y1 + 1;
@@ -193,8 +199,9 @@ class SettledPixels {
   }
 
  private:
-  // The rows taken together, from the clip's top.
+  // The rows taken together, from the clip's top, and then within those.
   static constexpr int kRows = 8;
+  static constexpr int kFewRows = 2;
 
   // How many pixels in columns left..right of rows y0..y1 (all within the
   // clip) are not settled.
