@@ -180,6 +180,58 @@ TEST(CoveredLines, LinesLeftOutWithNoThreadFreeChangeNoPixel) {
   EXPECT_EQ(compared.Differ, 0u);
 }
 
+// Lines of one slant and pen in a bundle whose ends stray: the lines that
+// still show are blended only on the pixels the lines after them leave to
+// show, and the picture is the one with every line drawn, for slants near
+// level, near one and steep, thin and wide pens, ends off the picture, a
+// clip and bands.
+TEST(CoveredLines, LinesDrawnOnlyWhereTheyShowChangeNoPixel) {
+  constexpr int w = 72, h = 48;
+  struct Slant {
+    const char* What;
+    double X1, Y1, X2, Y2;  // the bundle's line, in the picture's pixels
+    double Width;
+    bool Clipped;
+  };
+  const Slant slants[] = {{"all but level, pen 1.5", 2, 20, 70, 21.5, 1.5, false},
+                          {"all but level, pen 3", 2, 30, 70, 28.2, 3, false},
+                          {"of slope one, pen 1.25", 4, 44, 48, 2, 1.25, false},
+                          {"of slope one, pen 1.5", 10, 3, 55, 46, 1.5, true},
+                          {"of slope one, pen 3", 4, 44, 48, 2, 3, false},
+                          {"steep, pen 1.5", 30, 1, 36.5, 47, 1.5, false},
+                          {"steep, pen 3, under a clip", 40, 47, 34, 1, 3, true},
+                          {"running off the picture, pen 1.5", -40, 60, 110, -20, 1.5, false},
+                          {"running off the picture, pen 3, in bands", -25, -10, 95, 70, 3, false}};
+  const Rgb palette[] = {Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(0, 160, 0), Rgb(0, 0, 0)};
+  const double opacities[] = {80, 50, 100, 80};
+  std::uint32_t seed = 31;
+  for (const Slant& slant : slants) {
+    platform_test::Draws r;
+    r.state = seed++;
+    VectorDrawing d(w, h);
+    for (int i = 0; i < 4200; ++i) {
+      SegmentShape line;
+      line.BorderColour = palette[i % 4];
+      line.BorderOpacity = opacities[r.Below(4)];
+      line.BorderWidth = slant.Width;
+      // Most ends near the bundle's, a few far from it.
+      const double spread = r.Below(8) == 0 ? 12 : 1.5;
+      const auto stray = [&] { return (r.Below(2001) - 1000) / 1000.0 * spread; };
+      line.X = slant.X1 + stray(), line.Y = slant.Y1 + stray();
+      line.X2 = slant.X2 + stray(), line.Y2 = slant.Y2 + stray();
+      d.Append(line);
+    }
+    DotCanvas canvas = platform_test::GroundCanvas(w, h);
+    if (slant.Clipped) canvas.Clip = Platform::PixelRect{7, 5, 50, 33};
+    if (std::string(slant.What).ends_with("in bands")) canvas.Bands = 3;
+    const std::size_t before = Platform::SettledPixelsLeftAlone();
+    const Compared compared = DrawnBothWays(d, canvas);
+    EXPECT_GT(compared.LeftOut, 100u) << slant.What;
+    EXPECT_GT(Platform::SettledPixelsLeftAlone() - before, 1000u) << slant.What;
+    EXPECT_EQ(compared.Differ, 0u) << slant.What;
+  }
+}
+
 // Too few wide lines, or lines followed by another shape, are all drawn.
 TEST(CoveredLines, FewLinesOrLinesUnderAnotherShapeAreAllDrawn) {
   constexpr int w = 96, h = 64;

@@ -59,11 +59,13 @@ void SetCanvasShortcuts(DrawArea& canvas, Shortcuts ways);
 PixelRaster RenderPixels(const VectorDrawing& drawing, Shortcuts ways);
 
 // How many dots have been blended straight into the pixels, how many
-// shapes that leave no trace left out, and how many wide lines the program
-// stroked itself, since the program began.
+// shapes that leave no trace left out, how many wide lines the program
+// stroked itself, and how many of their pixels it left alone as the lines
+// after them settle those, since the program began.
 std::size_t DirectlyBlendedDots();
 std::size_t LeftOutShapes();
 std::size_t OwnStrokedLines();
+std::size_t SettledPixelsLeftAlone();
 
 // The most threads the drawing's pool runs at once set to `most` (as a test
 // sets it to draw with no thread of the pool free); returns the most before.

@@ -17,8 +17,10 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/qt/render_painted.h"
 #include "platform/qt/render_widelines.h"
@@ -134,9 +136,9 @@ class SettledPixels {
   }
 
   // Whether every pixel the outline may touch within the clip is settled,
-  // as of the last Count: a few rows at a time, each of those rows on its
-  // own where the columns their outline may touch, taken together, hold
-  // any pixel not settled.
+  // as of the last Count: a few rows at a time, then fewer and then each
+  // row on its own where the columns their outline may touch, taken
+  // together, hold any pixel not settled.
   bool Cover(const Outline& o) const {
     const int top = std::max(clip_.top(), Floor(o.Top));
     const int bottom = std::min(clip_.bottom(), Floor(o.Bottom));
@@ -144,8 +146,14 @@ class SettledPixels {
       const int y1 = std::min(bottom, clip_.top() + ((y0 - clip_.top()) / kRows + 1) * kRows - 1);
       int left = 0, right = -1;
       if (Columns(o, y0, y1, left, right) && Open(left, y0, right, y1) > 0) {
-        for (int y = y0; y <= y1; ++y) {
-          if (Columns(o, y, y, left, right) && Open(left, y, right, y) > 0) return false;
+        // Two rows' columns fit a slanted line's outline all but as closely
+        // as one row's.
+        for (int y = y0; y <= y1; y += kFewRows) {
+          const int y2 = std::min(y + kFewRows - 1, y1);
+          if (!Columns(o, y, y2, left, right) || Open(left, y, right, y2) == 0) continue;
+          for (int row = y; row <= y2; ++row) {
+            if (Columns(o, row, row, left, right) && Open(left, row, right, row) > 0) return false;
+          }
         }
       }
       y0 = y1 + 1;
@@ -156,9 +164,19 @@ class SettledPixels {
   // The pixel (in the image's, within the clip) is settled; Cover sees it
   // from the next Count from its row or above on.
   void Settle(int x, int y) {
-    settled_[static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width()) +
-             static_cast<std::size_t>(x - clip_.left())] = 1;
+    const std::size_t at = static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width()) +
+                           static_cast<std::size_t>(x - clip_.left());
+    if (settled_[at] != 0) return;
+    settled_[at] = 1;
+    from_[at] = counts_ + 1;
   }
+  // How many times the pixels were counted: the look the lines looked at
+  // now are judged at.
+  std::uint32_t Look() const { return counts_; }
+  // The pixels settled as of now, for the lines looked at now.
+  SettledPixelsOf Now() const { return SettledPixelsOf{from_.data(), clip_, counts_}; }
+  // For each pixel, row by row, the look from which on it is settled.
+  std::vector<std::uint32_t> TakeSettledFrom() { return std::move(from_); }
 
   // The pixels not settled counted anew, for each rectangle from the
   // clip's corner, where pixels were settled from the image's row `top`
@@ -177,11 +195,13 @@ class SettledPixels {
         at[x + 1] = above[x + 1] + inRow;
       }
     }
+    ++counts_;
   }
 
  private:
-  // The rows taken together, from the clip's top.
+  // The rows taken together, from the clip's top, and then within those.
   static constexpr int kRows = 8;
+  static constexpr int kFewRows = 2;
 
   // How many pixels in columns left..right of rows y0..y1 (all within the
   // clip) are not settled.
@@ -212,6 +232,8 @@ class SettledPixels {
   // For (x, y) from (0, 0) to the clip's size: how many of the pixels in
   // its first y rows and x columns are not settled.
   std::vector<std::int32_t> open_;
+  std::vector<std::uint32_t> from_ = std::vector<std::uint32_t>(settled_.size(), UINT32_MAX);
+  std::uint32_t counts_ = 0;
 };
 
 // A line of the drawing's end: its part, and its place in the part's run.
@@ -299,21 +321,23 @@ class Trial {
       std::fill(row + region.left(), row + region.right() + 1, ground_);
     }
   }
-  void Draw(const SegmentShape& line) {
+  // The line drawn; where the program strokes it, not on the pixels
+  // already settled, which no look needs again.
+  void Draw(const SegmentShape& line, const SettledPixelsOf& settled) {
     if (own_ && StrokesItself(line)) {
-      StrokeWideLine(*own_, line);
+      StrokeWideLine(*own_, line, nullptr, &settled);
     } else {
       DrawSegment(painter_, style_, line);
     }
   }
   // The line on this image and on the other, stroked once where it is
   // stroked as the picture strokes it.
-  void DrawAlso(Trial& other, const SegmentShape& line) {
+  void DrawAlso(Trial& other, const SegmentShape& line, const SettledPixelsOf& settled) {
     if (own_ && other.own_ && StrokesItself(line)) {
-      StrokeWideLine(*own_, line, other.bits_);
+      StrokeWideLine(*own_, line, other.bits_, &settled);
     } else {
-      Draw(line);
-      other.Draw(line);
+      Draw(line, settled);
+      other.Draw(line, settled);
     }
   }
   const std::uint32_t* Pixels(int y) const {
@@ -447,8 +471,10 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
   if (!low.Ready() || !high.Ready()) return found;
   found.First = first;
   found.Hidden.resize(parts.size() - first);
+  found.Look.resize(parts.size() - first);
   for (std::size_t i = first; i < parts.size(); ++i) {
     found.Hidden[i - first].assign(parts[i].At == nullptr ? 1 : parts[i].At->size() / 4, 0);
+    found.Look[i - first].assign(found.Hidden[i - first].size(), 0);
   }
   SettledPixels settled(target.Clip);
   const std::size_t canTry = std::max(kFewestTried, lines.size() / 8);
@@ -473,6 +499,7 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
         found.Hidden[t.Part - first][t.Index] = 1;
         ++hidden;
       } else {
+        found.Look[t.Part - first][t.Index] = settled.Look();
         const SegmentShape line = LineOf(parts, t);
         shown.push_back(line);
         region |= PixelsOf(OutlineOf(line, target.Dx, target.Dy));
@@ -494,16 +521,17 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
     if (region.isEmpty()) continue;
     // Where the lines of the block that may show send 0 and 255 alike,
     // they settle the pixel for every line before them.
+    const SettledPixelsOf now = settled.Now();
     DrawOnBoth(
         low, high,
         [&](Trial& trial) {
           trial.Clear(region);
-          for (const SegmentShape& line : shown) trial.Draw(line);
+          for (const SegmentShape& line : shown) trial.Draw(line, now);
         },
         [&] {
           low.Clear(region);
           high.Clear(region);
-          for (const SegmentShape& line : shown) low.DrawAlso(high, line);
+          for (const SegmentShape& line : shown) low.DrawAlso(high, line, now);
         });
     for (int y = region.top(); y <= region.bottom(); ++y) {
       const std::uint32_t* a = low.Pixels(y);
@@ -515,6 +543,10 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
     settled.Count(region.top());
   }
   count += hidden;
+  found.SettledFrom = std::make_shared<const std::vector<std::uint32_t>>(settled.TakeSettledFrom());
+  found.Clip = target.Clip;
+  found.Dx = target.Dx;
+  found.Dy = target.Dy;
   return found;
 }
 

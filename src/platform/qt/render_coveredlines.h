@@ -18,10 +18,14 @@
 #include <QPainter>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/render_hidden.h"
 #include "platform/qt/render_pixels.h"
+#include "platform/qt/render_widelines.h"
 
 namespace Platform::Render {
 
@@ -41,8 +45,27 @@ struct CoveredLines {
   // leaves no trace.
   std::vector<std::vector<char>> Hidden;
 
+  // The pixels the lines after each line settle, for the lines that show:
+  // for each pixel of the target's clip, row by row, the look from which on
+  // it was settled (none: the largest number), and for each line, the look
+  // it was judged at, for a target of that clip and translation.
+  std::shared_ptr<const std::vector<std::uint32_t>> SettledFrom;
+  std::vector<std::vector<std::uint32_t>> Look;
+  QRect Clip;
+  int Dx = 0, Dy = 0;
+
   const std::vector<char>* Of(std::size_t part) const {
     return part >= First && part - First < Hidden.size() ? &Hidden[part - First] : nullptr;
+  }
+  // The pixels the line may be left off, on that target.
+  std::optional<SettledPixelsOf> SettledFor(std::size_t part, std::size_t index, const BlendTarget& target) const {
+    if (SettledFrom == nullptr || part < First || part - First >= Look.size() || target.Clip != Clip ||
+        target.Dx != Dx || target.Dy != Dy) {
+      return std::nullopt;
+    }
+    const std::vector<std::uint32_t>& looks = Look[part - First];
+    if (index >= looks.size()) return std::nullopt;
+    return SettledPixelsOf{SettledFrom->data(), Clip, looks[index]};
   }
 };
 

@@ -127,7 +127,7 @@ class OnePass {
       case ShapeKind::Segment: {
         const auto& line = *s.As<SegmentShape>();
         if (ways_.OwnWideLines && direct_ && !turned && StrokesItself(line)) {
-          StrokeWideLine(*direct_, line);
+          StrokeWideLine(*direct_, line, nullptr, settled_ ? &*settled_ : nullptr);
         } else {
           DrawSegment(painter_, style_, line);
         }
@@ -148,8 +148,10 @@ class OnePass {
 
   // A run of lines in one style, but those going back found to leave no
   // trace (flagged); thin ones join the run of thin lines, others are drawn
-  // one by one.
-  void Lines(const SegmentShape& style, const std::vector<double>& at, const std::vector<char>* hidden) {
+  // one by one, each only on the pixels that going back found the lines
+  // after it leave to show.
+  void Lines(const SegmentShape& style, const std::vector<double>& at, const std::vector<char>* hidden,
+             std::size_t part) {
     SegmentShape line = style;
     const bool thin = Plain(style) && SegmentRun::Suits(line);
     for (std::size_t k = 0; 4 * k + 3 < at.size(); ++k) {
@@ -162,7 +164,9 @@ class OnePass {
       if (thin) {
         segments_.Add(line);
       } else {
+        if (direct_) settled_ = covered_.SettledFor(part, k, *direct_);
         Shape(line);
+        settled_.reset();
       }
     }
   }
@@ -243,6 +247,7 @@ class OnePass {
   DotBatch batch_;
   LookedBackAll lookedBack_;
   CoveredLines covered_;
+  std::optional<SettledPixelsOf> settled_;  // of the wide line being drawn
 };
 
 }  // namespace
@@ -288,7 +293,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
       } else if (const auto* line = part.Shape->As<SegmentShape>()) {
         const LookedBack* looked = pass.Looked(i);
         if (covered == nullptr && looked != nullptr && !looked->Hidden.empty()) covered = &looked->Hidden;
-        pass.Lines(*line, *part.At, covered);
+        pass.Lines(*line, *part.At, covered, i);
       } else if (const auto* dot = part.Shape->As<EllipseShape>()) {
         if (pass.BlendsStraight(*dot)) {
           pass.BlendedDots(*dot, *part.At, *part.Fills, pass.Looked(i));

@@ -33,11 +33,12 @@ namespace Platform {
 
 namespace {
 
-std::atomic<std::size_t> ownStrokedLines{0};
+std::atomic<std::size_t> ownStrokedLines{0}, settledLeftAlone{0};
 
 }  // namespace
 
 std::size_t OwnStrokedLines() { return ownStrokedLines.load(); }
+std::size_t SettledPixelsLeftAlone() { return settledLeftAlone.load(); }
 
 namespace Render {
 
@@ -175,6 +176,15 @@ struct Blender {
   uchar* AlsoBits;
   qsizetype Stride;
   std::uint64_t Lanes;
+  const SettledPixelsOf* Settled;
+  mutable std::size_t LeftAlone = 0;
+
+  // Whether the pixel is to be blended at all.
+  [[gnu::always_inline]] bool Shows(int x, int y) const {
+    if (Settled == nullptr || !Settled->Settled(x, y)) return true;
+    ++LeftAlone;
+    return false;
+  }
 
   static void Run(std::uint32_t* row, int length, std::uint32_t s) {
     if (s >= 0xff000000u) {
@@ -191,9 +201,31 @@ struct Blender {
 #endif
     for (int i = 0; i < length; ++i) PixelBlend::OverScaled(row[i], s);
   }
+  // One pixel, known to show.
+  [[gnu::always_inline]] void Pixel(int x, int y, int cover) const {
+    if (cover == 0) return;
+    const std::uint32_t s = PixelBlend::Scaled(Lanes, static_cast<unsigned>(cover) & 0xffu);
+    const qsizetype at = static_cast<qsizetype>(y) * Stride;
+    PixelBlend::OverScaled(reinterpret_cast<std::uint32_t*>(Bits + at)[x], s);
+    if (AlsoBits != nullptr) PixelBlend::OverScaled(reinterpret_cast<std::uint32_t*>(AlsoBits + at)[x], s);
+  }
   void operator()(int x, int length, int y, int cover) const {
     if (cover == 0 || length == 0) return;
     const std::uint32_t s = PixelBlend::Scaled(Lanes, static_cast<unsigned>(cover) & 0xffu);
+    if (Settled == nullptr) {
+      Blend(x, length, y, s);
+      return;
+    }
+    // Only the stretches of pixels not settled.
+    for (int from = x, end = x + length; from < end;) {
+      while (from < end && !Shows(from, y)) ++from;
+      int to = from;
+      while (to < end && Shows(to, y)) ++to;
+      if (to > from) Blend(from, to - from, y, s);
+      from = to;
+    }
+  }
+  void Blend(int x, int length, int y, std::uint32_t s) const {
     const qsizetype at = static_cast<qsizetype>(y) * Stride;
     Run(reinterpret_cast<std::uint32_t*>(Bits + at) + x, length, s);
     if (AlsoBits != nullptr) Run(reinterpret_cast<std::uint32_t*>(AlsoBits + at) + x, length, s);
@@ -388,6 +420,7 @@ void StrokeTurned(QPointF pa, QPointF pb, double width, const QRect& clip, Runs&
     };
     int x = leftMin;
     for (; x <= leftMax; ++x) {
+      if (!runs.Shows(x, y)) continue;
       Fixed out = 0;
       if (yFP <= iLeft && rowBottomLeft > rowTop) {
         out += LeftOfEdge(x, rowTop, rowBottomLeft, bottomLeftA, topLeftA, topLeft.SlopeFP, topLeft.InverseFP);
@@ -397,13 +430,15 @@ void StrokeTurned(QPointF pa, QPointF pb, double width, const QRect& clip, Runs&
                           bottomLeft.InverseFP);
       }
       if (x >= rightMin) out += rightOut(x);
-      runs(x, 1, y, ToInt(255 * (height - out)));
+      runs.Pixel(x, y, ToInt(255 * (height - out)));
     }
     if (x < rightMin) {
       runs(x, rightMin - x, y, ToInt(255 * height));
       x = rightMin;
     }
-    for (; x <= rightMax; ++x) runs(x, 1, y, ToInt(255 * (height - rightOut(x))));
+    for (; x <= rightMax; ++x) {
+      if (runs.Shows(x, y)) runs.Pixel(x, y, ToInt(255 * (height - rightOut(x))));
+    }
 
     leftA += topLeft.SlopeFP;
     leftB += bottomLeft.SlopeFP;
@@ -461,12 +496,14 @@ bool StrokesItself(const SegmentShape& s) {
          Near(s.Y) && Near(s.X2) && Near(s.Y2);
 }
 
-void StrokeWideLine(const BlendTarget& target, const SegmentShape& s, uchar* alsoBits) {
+void StrokeWideLine(const BlendTarget& target, const SegmentShape& s, uchar* alsoBits,
+                    const SettledPixelsOf* settled) {
   if (!Outlines(s) || !StrokesItself(s) || target.Bits == nullptr) return;
   ownStrokedLines.fetch_add(1, std::memory_order_relaxed);
   const Rgb& c = *s.BorderColour;
   const Blender blend{target.Bits, alsoBits, target.Stride,
-                      PixelBlend::Spread(PremultipliedAsPainted(qRgba(c.Red, c.Green, c.Blue, AlphaOf(s.BorderOpacity))))};
+                      PixelBlend::Spread(PremultipliedAsPainted(qRgba(c.Red, c.Green, c.Blue, AlphaOf(s.BorderOpacity)))),
+                      settled};
   const QRect clip = target.Clip & QRect(0, 0, target.Width, target.Height);
   const double width = s.BorderWidth;
   const QPointF p1(s.X + kStrokeShift, s.Y + kStrokeShift), p2(s.X2 + kStrokeShift, s.Y2 + kStrokeShift);
@@ -475,10 +512,11 @@ void StrokeWideLine(const BlendTarget& target, const SegmentShape& s, uchar* als
     // A line of no length is the pen's square, level.
     const QLineF square(p1.x() - width * 0.5 + dx, p1.y() + dy, p1.x() + width * 0.5 + dx, p1.y() + dy);
     StrokeLine(square.p1(), square.p2(), 1, false, clip, blend);
-    return;
+  } else {
+    const QLineF line(p1.x() + dx, p1.y() + dy, p2.x() + dx, p2.y() + dy);
+    StrokeLine(line.p1(), line.p2(), width / line.length(), true, clip, blend);
   }
-  const QLineF line(p1.x() + dx, p1.y() + dy, p2.x() + dx, p2.y() + dy);
-  StrokeLine(line.p1(), line.p2(), width / line.length(), true, clip, blend);
+  if (blend.LeftAlone > 0) settledLeftAlone.fetch_add(blend.LeftAlone, std::memory_order_relaxed);
 }
 
 }  // namespace Render
