@@ -14,6 +14,7 @@
 #include "platform/alerts.h"
 #include "platform/numtext.h"
 #include "platform/textroom.h"
+#include "platform/window.h"
 
 namespace EditSheets {
 
@@ -25,11 +26,23 @@ void CloseSliceWindows(DataWindow& data) {
   data.SlicesOff();
 }
 
-void FitTheOneColumn(Platform::GridList& list) {
+void FitTheOneColumn(Platform::TopWindow& sheet, Platform::GridList& list) {
   double widest = 0;
   for (Integer r = 0; r < list.RowCount(); ++r) widest = std::max(widest, Platform::CellWidthNeeded(list, r, 0));
   list.SetHorizontalScrollBar(false);
   list.SetColumnWidths("1*");
+  if (widest <= list.ColumnWidthPixels(0)) return;
+  // The sheet widens for its widest row, as far as the screen allows, room
+  // kept for a scroll bar down; it never narrows, so a choice that fills
+  // the list again leaves it standing where the user saw it.
+  const Platform::PixelRect area = Platform::MainScreen().Available, frame = sheet.Frame();
+  const auto across = static_cast<Integer>(frame.Width) - sheet.Width();
+  const auto need = static_cast<Integer>(std::ceil(Platform::ListWidthFor(widest, true) - list.Width()));
+  const Integer width = std::min(sheet.Width() + need, static_cast<Integer>(area.Width) - across);
+  if (width > sheet.Width()) {
+    sheet.SetSize(width, sheet.Height());
+    sheet.MoveTo(sheet.Left(), sheet.Top());
+  }
   if (widest > list.ColumnWidthPixels(0)) {
     list.SetHorizontalScrollBar(true);
     list.SetColumnWidths(Platform::NumberText(std::ceil(widest)));

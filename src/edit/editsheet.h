@@ -52,9 +52,11 @@ void SetSheetStyle(DataSetWindow& window, const String& title, Integer width, In
 // written (cancelled).
 bool AddColumn(DataWindow& data, const String& name, const std::vector<String>& cells);
 
-// The one column of a list fills the list, or reaches as far as its widest
-// cell needs, the list then scrolling sideways: each row shows whole.
-void FitTheOneColumn(Platform::GridList& list);
+// The one column of a sheet's list fills the list; where its widest cell
+// needs more, the sheet widens as far as the screen allows, and past that
+// the column reaches as far as the cell needs, the list scrolling sideways:
+// each row shows whole.
+void FitTheOneColumn(Platform::TopWindow& sheet, Platform::GridList& list);
 
 // A new table of those rows of the source (table rows from 0, in that
 // order, a row as often as it is named): every column as text, with the

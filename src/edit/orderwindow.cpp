@@ -55,8 +55,9 @@ void OrderWindow::ShowValues() {
   const StringVector& levels = DataSet->Group[Index(v)];
   for (Integer j = 1; j <= DataSet->LevelCount(v) && j <= levels.Number(); ++j)
     ValuesBox->AddTextRow(levels.Name[Index(j)]);
-  // A long level shows whole, the list scrolling sideways to it.
-  EditSheets::FitTheOneColumn(*ValuesBox);
+  // A long level shows whole: the sheet widens to it, or the list scrolls
+  // sideways to it.
+  EditSheets::FitTheOneColumn(*this, *ValuesBox);
 }
 
 void OrderWindow::ApplyOrder(DataWindow& data, Integer v, const std::vector<String>& texts) {

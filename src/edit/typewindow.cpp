@@ -36,7 +36,7 @@ void TypeWindow::OnOpened() {
     VariablesBox->SetCellChecked(VariablesBox->LastAddedRow(), 0, DataSet->TreatAsCategorical[i]);
   }
   // Each name shows whole with its check box.
-  EditSheets::FitTheOneColumn(*VariablesBox);
+  EditSheets::FitTheOneColumn(*this, *VariablesBox);
 }
 
 TypeSettings TypeWindow::Settings() const {

@@ -30,6 +30,12 @@ String FewValues() {
 TypeWindow& OpenTypes(DataWindow& data) { return TestDriver::OpenWindow<TypeWindow>("EditTypes", &data); }
 OrderWindow& OpenOrder(DataWindow& data) { return TestDriver::OpenWindow<OrderWindow>("EditOrder", &data); }
 
+// A screen of that width (800 high) while it lives, as a user's screen.
+struct ScreenOf {
+  explicit ScreenOf(double width) { Platform::PretendScreen(Platform::PixelRect{0, 0, width, 800}); }
+  ~ScreenOf() { Platform::PretendScreen(std::nullopt); }
+};
+
 TEST_F(TypesOrderTest, TickingAPossibleGroupingVariableMakesItGroup) {
   auto data = OpenData(FewValues());
   const Integer k = data->CategoricalID("k");
@@ -94,24 +100,52 @@ TEST_F(TypesOrderTest, TheTypesListShowsEachNameWhole) {
 }
 
 // Each level shows whole in the Order list: across the list when it fits
-// there, in a column reaching past the list (which then scrolls sideways)
-// when it does not; a variable chosen after a long one fills the list again.
+// there, the sheet widening for it as far as the screen allows, and in a
+// column reaching past the list (which then scrolls sideways) beyond that;
+// a variable chosen after a long one fills the list again.
 TEST_F(TypesOrderTest, TheOrderListShowsEachLevelWhole) {
   const String placebo = "Placebo arm with a very long level name for testing cuts xyz";
-  auto data = OpenData("Arm,Site\nDrug B at a low dose,North\n" + placebo + ",South\nDrug B at a low dose,North\n");
-  OrderWindow& w = OpenOrder(*data);
+  const String data = "Arm,Site\nDrug B at a low dose,North\n" + placebo + ",South\nDrug B at a low dose,North\n";
   const struct {
-    const char* variable;
-    bool inView;
-  } cases[] = {{"Arm", false}, {"Site", true}};
-  for (const auto& c : cases) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", c.variable));
-    ASSERT_EQ(w.ValuesBox->RowCount(), 2) << c.variable;
-    for (Integer r = 0; r < 2; ++r)
-      EXPECT_TRUE(Platform::CellTextFits(*w.ValuesBox, r, 0)) << w.ValuesBox->CellText(r, 0);
-    EXPECT_EQ(Platform::ColumnInView(*w.ValuesBox, 0), c.inView) << c.variable;
+    const char* screen;
+    double width;
+    bool armInView;
+  } screens[] = {{"wide", 1280, true}, {"narrower than the level", 300, false}};
+  for (const auto& screen : screens) {
+    const ScreenOf pretended(screen.width);
+    auto table = OpenData(data);
+    OrderWindow& w = OpenOrder(*table);
+    const struct {
+      const char* variable;
+      bool inView;
+    } cases[] = {{"Arm", screen.armInView}, {"Site", true}};
+    for (const auto& c : cases) {
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", c.variable));
+      ASSERT_EQ(w.ValuesBox->RowCount(), 2) << c.variable;
+      for (Integer r = 0; r < 2; ++r)
+        EXPECT_TRUE(Platform::CellTextFits(*w.ValuesBox, r, 0)) << screen.screen << ": " << w.ValuesBox->CellText(r, 0);
+      EXPECT_EQ(Platform::ColumnInView(*w.ValuesBox, 0), c.inView) << screen.screen << ": " << c.variable;
+    }
+    EXPECT_EQ(TextFit::CutTexts(*w.ValuesBox), std::vector<String>{});
+    EXPECT_LE(w.Frame().Left + w.Frame().Width, screen.width) << screen.screen;
+    w.Close();
   }
-  EXPECT_EQ(TextFit::CutTexts(*w.ValuesBox), std::vector<String>{});
+}
+
+// The Types list shows a long heading whole, the sheet widened for it, and
+// the sheet stays on the screen.
+TEST_F(TypesOrderTest, TheTypesListShowsALongHeadingWholeOnTheScreen) {
+  const ScreenOf pretended(1280);
+  String text = "\"Systolic blood pressure (mmHg)\",Weight\n";
+  for (int i = 0; i < 10; ++i) text += std::to_string(i % 2) + "," + std::to_string(70 + i) + "\n";
+  auto data = OpenData(text);
+  TypeWindow& w = OpenTypes(*data);
+  ASSERT_EQ(w.VariablesBox->RowCount(), 1);
+  EXPECT_EQ(w.VariablesBox->CellText(0, 0), "Systolic blood pressure (mmHg)");
+  EXPECT_TRUE(Platform::CellTextFits(*w.VariablesBox, 0, 0));
+  EXPECT_TRUE(Platform::ColumnInView(*w.VariablesBox, 0));
+  EXPECT_EQ(TextFit::CutTexts(*w.VariablesBox), std::vector<String>{});
+  EXPECT_LE(w.Frame().Left + w.Frame().Width, 1280);
 }
 
 TEST_F(TypesOrderTest, CancelKeepsTheTypesAndAddingAColumnRestoresThem) {
