@@ -41,7 +41,8 @@ void FitTheOneColumn(Platform::TopWindow& sheet, Platform::GridList& list) {
   const Integer width = std::min(sheet.Width() + need, static_cast<Integer>(area.Width) - across);
   if (width > sheet.Width()) {
     sheet.SetSize(width, sheet.Height());
-    sheet.MoveTo(sheet.Left(), sheet.Top());
+    const auto right = static_cast<Integer>(area.Left + area.Width);
+    sheet.MoveTo(std::max(static_cast<Integer>(area.Left), std::min(sheet.Left(), right - width - across)), sheet.Top());
   }
   if (widest > list.ColumnWidthPixels(0)) {
     list.SetHorizontalScrollBar(true);

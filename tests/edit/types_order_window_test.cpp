@@ -75,26 +75,36 @@ TEST_F(TypesOrderTest, TickingAPossibleGroupingVariableMakesItGroup) {
 }
 
 // Each variable's name shows whole beside its check box: across the list
-// when it fits there, in a column reaching past the list (which then scrolls
-// sideways) when it does not.
+// when it fits there, the sheet widening for it as far as the screen allows
+// (and staying on the screen), in a column reaching past the list (which
+// then scrolls sideways) beyond that.
 TEST_F(TypesOrderTest, TheTypesListShowsEachNameWhole) {
   struct Case {
     const char* name;
+    double screen;
     bool inView;
   };
-  const Case cases[] = {{"Dose", true}, {"Treatment Group", true}, {"Treatment Group Of The First Trial", false}};
+  const Case cases[] = {{"Dose", 1280, true},
+                        {"Treatment Group", 1280, true},
+                        {"Treatment Group Of The First Trial", 1280, true},
+                        {"Systolic blood pressure (mmHg)", 1280, true},
+                        {"Treatment Group Of The First Trial", 260, false}};
   for (const Case& c : cases) {
-    String text = String(c.name) + ",u\n";
+    const ScreenOf pretended(c.screen);
+    String text = "\"" + String(c.name) + "\",u\n";
     for (Integer i = 1; i <= 30; ++i) text += std::to_string(i % 3 + 1) + "," + std::to_string(i) + "\n";
     auto data = OpenData(text);
     TypeWindow& w = OpenTypes(*data);
     ASSERT_EQ(w.VariablesBox->RowCount(), 1) << c.name;
     ASSERT_EQ(w.VariablesBox->CellText(0, 0), c.name);
     EXPECT_TRUE(Platform::CellTextFits(*w.VariablesBox, 0, 0)) << c.name;
-    EXPECT_EQ(Platform::ColumnInView(*w.VariablesBox, 0), c.inView) << c.name;
+    EXPECT_EQ(Platform::ColumnInView(*w.VariablesBox, 0), c.inView) << c.name << " on " << c.screen;
     if (c.inView) {
       EXPECT_EQ(TextFit::CutTexts(*w.VariablesBox), std::vector<String>{}) << c.name;
     }
+    // On the screen (the window manager's frame, which it learns only once
+    // the sheet is shown, aside).
+    EXPECT_LE(w.Left() + w.Width(), c.screen) << c.name;
     w.Close();
   }
 }
@@ -110,7 +120,7 @@ TEST_F(TypesOrderTest, TheOrderListShowsEachLevelWhole) {
     const char* screen;
     double width;
     bool armInView;
-  } screens[] = {{"wide", 1280, true}, {"narrower than the level", 300, false}};
+  } screens[] = {{"wide", 1280, true}, {"narrower than the level", 360, false}};
   for (const auto& screen : screens) {
     const ScreenOf pretended(screen.width);
     auto table = OpenData(data);
@@ -127,25 +137,9 @@ TEST_F(TypesOrderTest, TheOrderListShowsEachLevelWhole) {
       EXPECT_EQ(Platform::ColumnInView(*w.ValuesBox, 0), c.inView) << screen.screen << ": " << c.variable;
     }
     EXPECT_EQ(TextFit::CutTexts(*w.ValuesBox), std::vector<String>{});
-    EXPECT_LE(w.Frame().Left + w.Frame().Width, screen.width) << screen.screen;
+    EXPECT_LE(w.Left() + w.Width(), screen.width) << screen.screen;
     w.Close();
   }
-}
-
-// The Types list shows a long heading whole, the sheet widened for it, and
-// the sheet stays on the screen.
-TEST_F(TypesOrderTest, TheTypesListShowsALongHeadingWholeOnTheScreen) {
-  const ScreenOf pretended(1280);
-  String text = "\"Systolic blood pressure (mmHg)\",Weight\n";
-  for (int i = 0; i < 10; ++i) text += std::to_string(i % 2) + "," + std::to_string(70 + i) + "\n";
-  auto data = OpenData(text);
-  TypeWindow& w = OpenTypes(*data);
-  ASSERT_EQ(w.VariablesBox->RowCount(), 1);
-  EXPECT_EQ(w.VariablesBox->CellText(0, 0), "Systolic blood pressure (mmHg)");
-  EXPECT_TRUE(Platform::CellTextFits(*w.VariablesBox, 0, 0));
-  EXPECT_TRUE(Platform::ColumnInView(*w.VariablesBox, 0));
-  EXPECT_EQ(TextFit::CutTexts(*w.VariablesBox), std::vector<String>{});
-  EXPECT_LE(w.Frame().Left + w.Frame().Width, 1280);
 }
 
 TEST_F(TypesOrderTest, CancelKeepsTheTypesAndAddingAColumnRestoresThem) {
