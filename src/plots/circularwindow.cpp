@@ -609,12 +609,12 @@ bool CircularPoints::Step(JitterTrack& jitter, Integer most) {
   // made and moved only once a jitter shows it.
   if (!c.Drawable || jitter_ == 0) return true;
   if (!jitter.CoverPart(covers_, most)) return false;
-  if (positions_.size() == 1) positions_.reserve(static_cast<std::size_t>(c.N) + 1);
-  const std::size_t from = positions_.size();
-  const Integer count = std::clamp<Integer>(c.N + 1 - static_cast<Integer>(from), 0, std::max<Integer>(most, 0));
-  positions_.resize(from + static_cast<std::size_t>(count));
-  jitter.StepEach(c.Observation.data() + from, count, covers_, positions_.data() + from);
-  return static_cast<Integer>(positions_.size()) > c.N;
+  if (!positions_) positions_ = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(c.N) + 1);
+  const Integer from = stepped_;
+  const Integer count = std::clamp<Integer>(c.N + 1 - from, 0, std::max<Integer>(most, 0));
+  jitter.StepEach(c.Observation.data() + from, count, covers_, positions_.get() + from);
+  stepped_ = from + count;
+  return stepped_ > c.N;
 }
 
 void CircularWindow::Draw(PlotClass& p, const CircularPoints& points, const std::atomic<bool>* cancelled) {

@@ -59,14 +59,19 @@ class CircularPoints {
   double Jitter() const { return jitter_; }
   // Point i's radial position, -1 to 1 (0 before its step is taken).
   double Position(Integer i) const {
-    return i >= 1 && i < static_cast<Integer>(positions_.size()) ? positions_[static_cast<std::size_t>(i)] : 0;
+    return i >= 1 && i < stepped_ ? positions_[static_cast<std::size_t>(i)] : 0;
   }
 
  private:
   std::shared_ptr<const CircularResult> result_;
   Integer covers_;
   double jitter_;
-  std::vector<double> positions_{0.0};
+  // Those of points 1 to stepped_ - 1. Left unset until the steps write
+  // them: ten million positions set to 0 first would cost the main thread
+  // the first touch of their memory, where the cores taking the steps
+  // touch it each its own stretch.
+  std::unique_ptr<double[]> positions_;
+  Integer stepped_ = 1;
 };
 
 class CircularWindow : public PlotWindow {

@@ -3,9 +3,8 @@
 // thread: the points' trajectories and steps draw on the program's random
 // stream, which is the main thread's alone, so they are taken first, a part
 // at each turn of the event loop, and then the picture is drawn and
-// rasterised beside (BesidePicture), in the observations' colours taken
-// once the steps are, a part at each turn too. Until it comes the canvas
-// shows the
+// rasterised beside (BesidePicture), in the observations' colours taken in
+// the same turns, a part at each. Until it comes the canvas shows the
 // picture it showed and the pointer shows the window at work; a new start
 // or closing the window stops it. A picture followed (Follow) instead
 // lets the one under way land and comes after it: a drag shows a picture
@@ -35,7 +34,7 @@ class JitteredPicture {
   JitteredPicture(Platform::TopWindow& window, std::function<bool()> otherWork)
       : window_(window), otherWork_(otherWork), picture_(window, std::move(otherWork)) {}
 
-  // Takes the steps of points on jitter, `most` at each turn, then as many
+  // Takes the steps of points on jitter, `most` at each turn, and as many
   // of the observations' colours of data as they stand then, and draws the
   // points beside through drawing, the picture the canvas shows of plot
   // (as BesidePicture::Start); the one under way is stopped.
@@ -108,12 +107,12 @@ class JitteredPicture {
   void Prepare(std::shared_ptr<Job> job, bool whole) {
     if (preparing_ != job) return;
     const Integer most = whole ? std::numeric_limits<Integer>::max() : job->Most;
-    bool taken = job->Drawn->Step(*job->Jitter, most);
-    if (taken) {
-      if (!job->Colours) job->Colours = std::make_shared<PartColours>(*job->Data);
-      taken = job->Colours->Take(*job->Data, most);
-    }
-    if (!taken) {
+    // The colours are taken in the same turns as the steps: a turn costs
+    // the event loop's round trip and the cores' start whatever it does.
+    if (!job->Colours) job->Colours = std::make_shared<PartColours>(*job->Data);
+    const bool stepped = job->Drawn->Step(*job->Jitter, most);
+    const bool coloured = job->Colours->Take(*job->Data, most);
+    if (!stepped || !coloured) {
       AtTheNextTurn(window_, [this, job] { Prepare(job, false); });
       return;
     }

@@ -247,6 +247,55 @@ TEST(JitterTrackTest, StepsSharedOutToTheCoresAreThoseTakenOneByOne) {
   Workers::SetThreadCount(0);
 }
 
+// A drawing's points stepped a part at a time, in parts of every size (none,
+// one, more than are left), hold after each part the positions of the steps
+// taken one observation after the other from the same draws, and 0 for a
+// point not yet stepped, one beyond the track's reach, or one outside 1 to N.
+TEST(CircularPointsTest, PointsSteppedInPartsHoldTheStepsTakenOneByOne) {
+  constexpr Integer n = 30, covered = 25;
+  auto result = std::make_shared<CircularResult>();
+  result->Drawable = true;
+  result->N = n;
+  result->Jitter = 0.5;
+  result->Observation.assign(n + 1, 0);
+  // Not in order, and 26 to 30 out of the track's reach.
+  for (Integer i = 1; i <= n; ++i) result->Observation[static_cast<std::size_t>(i)] = i * 7 % n + 1;
+  const struct {
+    const char* Name;
+    std::vector<Integer> Parts;
+  } cases[] = {
+      {"all at once", {1000}},
+      {"one at a time, then the rest", {1, 1, 1, 100}},
+      {"none first, then two parts to the last point", {0, 13, 17}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    JitterTrack inParts, oneByOne;
+    for (JitterTrack* track : {&inParts, &oneByOne}) {
+      Platform::SeedUniformDraw(3);
+      track->Cover(covered);
+    }
+    Platform::SeedUniformDraw(17);
+    std::vector<double> expected(n + 2, 0);
+    for (Integer i = 1; i <= n; ++i) {
+      const Integer o = result->Observation[static_cast<std::size_t>(i)];
+      expected[static_cast<std::size_t>(i)] = o <= covered ? oneByOne.Step(o) : 0;
+    }
+    Platform::SeedUniformDraw(17);
+    CircularPoints points(result, covered);
+    Integer stepped = 0;
+    for (const Integer part : c.Parts) {
+      const bool done = points.Step(inParts, part);
+      stepped = std::min(n, stepped + part);
+      EXPECT_EQ(done, stepped == n) << "after " << stepped;
+      for (Integer i = 0; i <= n + 1; ++i) {
+        ASSERT_EQ(points.Position(i), i <= stepped ? expected[static_cast<std::size_t>(i)] : 0)
+            << "point " << i << " after " << stepped;
+      }
+    }
+  }
+}
+
 // A jitter dragged in spreads the points about the circle, each by at most
 // its share of the radius; back at 0 they lie on it again.
 TEST_F(CircularTest, AJitterDraggedInSpreadsThePointsAboutTheCircle) {
@@ -1097,6 +1146,54 @@ TEST_F(CircularPictureTest, AJitteredPictureBesideTakesItsStepsInPartsAndIsTheOn
   EXPECT_EQ(beside, AnalysisTest::Directly([&] { return pictures(false); }));
   EXPECT_EQ(drawn, 0);
   EXPECT_NE(beside[0], beside[1]);
+}
+
+// A jittered picture in the observations' colours (by a level, by a number,
+// inside a slice, or none), its steps and colours taken a part at each turn
+// of the event loop, the steps done before the colours or with them, in
+// parts of a thousand or of three hundred: the picture beside is the one
+// drawn directly.
+TEST_F(CircularPictureTest, AJitteredPictureInColoursTakenInPartsIsTheOneDrawnDirectly) {
+  HeldWork held(BesidePicture::AtDrawingStart);
+  held.released = true;
+  const struct {
+    const char* Colour;
+    bool Sliced;
+    double Jitter;
+    Integer AtOnce;
+  } cases[] = {{"g", false, 0.3, 1000}, {"z", true, 0.3, 1000}, {"g", true, 0.6, 300},
+               {"", true, 0.3, 1000},   {"z", false, 0, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Colour) + (c.Sliced ? " sliced " : " ") + std::to_string(c.Jitter) + " " +
+                 std::to_string(c.AtOnce));
+    AnalysisTest::TickSlice slice("g", {"p", "q"});
+    auto picture = [&](bool beside) {
+      Platform::SeedUniformDraw(11);
+      OpenLarge();
+      if (c.Sliced) {
+        data->AddSlice(&slice);
+        data->UpdateSliced();
+      }
+      data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+      Settled();
+      window->Drag.YSlider = c.Jitter;
+      window->UpdateWindow();
+      if (beside) {
+        EXPECT_TRUE(window->Drawing());
+        EXPECT_EQ(Platform::Background::Running(), 0);
+      }
+      Settled();
+      const String seen = Seen();
+      data->SetColourVariable(0);
+      if (c.Sliced) data->RemoveSlice(1);
+      window->Close();
+      TestDriver::Settle();
+      return seen;
+    };
+    CircularWindow::JitterStepsAtOnce = c.AtOnce;
+    const String beside = picture(true);
+    EXPECT_EQ(beside, AnalysisTest::Directly([&] { return picture(false); }));
+  }
 }
 
 // The observations' colours, by a number and inside a slice, are taken once
