@@ -237,8 +237,8 @@ struct DotBlock {
     for (Integer k = from; k < to; ++k) {
       const auto u = static_cast<std::size_t>(k);
       if (!MarkAt(u)) continue;
-      sx[put] = Platform::RoundToInteger(X[u]);
-      sy[put] = Platform::RoundToInteger(Y[u]);
+      sx[put] = CircularWindow::MarkPixel(X[u]);
+      sy[put] = CircularWindow::MarkPixel(Y[u]);
       sObs[put++] = At(observation, first + k);
     }
   }
@@ -615,6 +615,15 @@ bool CircularPoints::Step(JitterTrack& jitter, Integer most) {
   jitter.StepEach(c.Observation.data() + from, count, covers_, positions_.get() + from);
   stepped_ = from + count;
   return stepped_ > c.N;
+}
+
+Integer CircularWindow::MarkPixel(double x) {
+  if (!(std::abs(x) < 0x1p52)) return Platform::RoundToInteger(x);
+  // Toward zero, then a half or more of what is left away from zero: x
+  // less its whole part is exact below 2^52.
+  const auto whole = static_cast<Integer>(x);
+  const double rest = x - static_cast<double>(whole);
+  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 
 void CircularWindow::Draw(PlotClass& p, const CircularPoints& points, const std::atomic<bool>* cancelled) {

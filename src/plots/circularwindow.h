@@ -111,6 +111,9 @@ class CircularWindow : public PlotWindow {
   // The drawing of points whose steps are taken on a plot whose target has
   // the canvas's size; it stops early once cancelled.
   static void Draw(PlotClass& plot, const CircularPoints& points, const std::atomic<bool>* cancelled = nullptr);
+  // The pixel of a mark at x, as Platform::RoundToInteger gives it, with
+  // no call to std::round: a picture records ten million marks.
+  static Integer MarkPixel(double x);
   // The points Draw places and draws a block at a time, each block placed
   // in parts of at least PlacedPerPart over the cores (test seams: fewer
   // reach the blocks and parts on a small data set).

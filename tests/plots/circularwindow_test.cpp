@@ -18,6 +18,7 @@
 #include "data/workers.h"
 #include "heldpicture.h"
 #include "numerics/axes.h"
+#include "platform/checked.h"
 #include "platform/random.h"
 #include "platform/textmetrics.h"
 #include "platform/vectorpicture.h"
@@ -294,6 +295,34 @@ TEST(CircularPointsTest, PointsSteppedInPartsHoldTheStepsTakenOneByOne) {
       }
     }
   }
+}
+
+// A mark's pixel is the place rounded as Platform::RoundToInteger rounds
+// it: halves away from zero, the doubles next to a half, places as large
+// as a double holds whole, and beyond the whole numbers.
+TEST(CircularMarksTest, AMarksPixelIsItsPlaceRoundedHalfAwayFromZero) {
+  const double places[] = {0.0,
+                           -0.0,
+                           5e-324,
+                           0.5,
+                           -0.5,
+                           1.5,
+                           -1.5,
+                           2.5,
+                           240.5,
+                           0.49999999999999994,
+                           -0.49999999999999994,
+                           239.49999999999997,
+                           239.50000000000003,
+                           -239.49999999999997,
+                           0x1p52 - 0.5,
+                           -0x1p52 + 0.5,
+                           0x1p52,
+                           0x1p52 + 1,
+                           -0x1p53 - 2,
+                           1e300,
+                           -1e300};
+  for (const double x : places) EXPECT_EQ(CircularWindow::MarkPixel(x), Platform::RoundToInteger(x)) << x;
 }
 
 // A jitter dragged in spreads the points about the circle, each by at most
