@@ -602,7 +602,8 @@ void CircularWindow::DrawPlot(Platform::Surface& g) {
   ShowPlot(g);
 }
 
-bool CircularPoints::Step(JitterTrack& jitter, Integer most) {
+bool CircularPoints::Step(JitterTrack& jitter, Integer most, const JitterTrack::Alongside& alongside, bool& ran) {
+  ran = false;
   const CircularResult& c = *result_;
   // Without a jitter every point lies on the circle: a trajectory per
   // observation (a million of them take a tenth of a second to make) is
@@ -612,7 +613,7 @@ bool CircularPoints::Step(JitterTrack& jitter, Integer most) {
   if (!positions_) positions_ = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(c.N) + 1);
   const Integer from = stepped_;
   const Integer count = std::clamp<Integer>(c.N + 1 - from, 0, std::max<Integer>(most, 0));
-  jitter.StepEach(c.Observation.data() + from, count, covers_, positions_.get() + from);
+  ran = jitter.StepEach(c.Observation.data() + from, count, covers_, positions_.get() + from, alongside);
   stepped_ = from + count;
   return stepped_ > c.N;
 }

@@ -54,7 +54,13 @@ class CircularPoints {
   // Takes at most `most` of the trajectories still to make, then of the
   // points' steps, one a point in the order they are drawn; true once every
   // point has its position. Without a jitter there is nothing to take.
-  bool Step(JitterTrack& jitter, Integer most);
+  bool Step(JitterTrack& jitter, Integer most) {
+    bool ran = false;
+    return Step(jitter, most, {}, ran);
+  }
+  // The same, with alongside run beside the steps' draws where there are
+  // steps to take (JitterTrack::StepEach): ran says whether it was.
+  bool Step(JitterTrack& jitter, Integer most, const JitterTrack::Alongside& alongside, bool& ran);
   const CircularResult& Result() const { return *result_; }
   double Jitter() const { return jitter_; }
   // Point i's radial position, -1 to 1 (0 before its step is taken).

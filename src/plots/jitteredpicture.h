@@ -109,9 +109,23 @@ class JitteredPicture {
     const Integer most = whole ? std::numeric_limits<Integer>::max() : job->Most;
     // The colours are taken in the same turns as the steps: a turn costs
     // the event loop's round trip and the cores' start whatever it does.
+    // Where the points take their steps' draws on one core, the colours
+    // are taken on the others meanwhile.
     if (!job->Colours) job->Colours = std::make_shared<PartColours>(*job->Data);
-    const bool stepped = job->Drawn->Step(*job->Jitter, most);
-    const bool coloured = job->Colours->Take(*job->Data, most);
+    PartColours& colours = *job->Colours;
+    const DataWindow& data = *job->Data;
+    bool stepped = false, alongside = false;
+    const Integer due = colours.Due(most);
+    if constexpr (requires(Points& p, JitterTrack& j, const JitterTrack::Alongside& a, bool& ran) {
+                    p.Step(j, Integer{0}, a, ran);
+                  }) {
+      stepped = job->Drawn->Step(
+          *job->Jitter, most, [&](Integer part, Integer parts) { colours.TakePart(data, due, part, parts); },
+          alongside);
+    } else {
+      stepped = job->Drawn->Step(*job->Jitter, most);
+    }
+    const bool coloured = alongside ? colours.Counted(due) : colours.Take(data, most);
     if (!stepped || !coloured) {
       AtTheNextTurn(window_, [this, job] { Prepare(job, false); });
       return;

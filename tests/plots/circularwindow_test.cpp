@@ -6,6 +6,7 @@
 #include "plots/circularwindow.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -243,6 +244,50 @@ TEST(JitterTrackTest, StepsSharedOutToTheCoresAreThoseTakenOneByOne) {
     }
     // And each trajectory goes on alike.
     for (Integer o = 1; o <= covered; ++o) ASSERT_EQ(shared.Step(o), oneByOne.Step(o)) << "observation " << o;
+  }
+  JitterTrack::StepsPerPart = JitterTrack::kStepsPerPart;
+  Workers::SetThreadCount(0);
+}
+
+// Work run alongside the draws of steps shared out to four cores runs each
+// of its parts (one for each of the other three cores) once, and leaves the
+// steps as they were: the positions, the draws taken and the trajectories
+// are those of the steps taken with nothing alongside. With no step to take
+// it runs all the same.
+TEST(JitterTrackTest, WorkAlongsideTheDrawsLeavesTheStepsAsTheyWere) {
+  constexpr Integer P = 5000, covered = 3 * P;
+  std::vector<Integer> observations;
+  for (Integer o = 1; o <= 4 * P; ++o) observations.push_back(o);  // the last P out of reach
+  Workers::SetThreadCount(4);
+  JitterTrack::StepsPerPart = P;
+  for (const Integer count : {4 * P, Integer{0}}) {
+    SCOPED_TRACE(count);
+    JitterTrack alongside, alone;
+    for (JitterTrack* track : {&alongside, &alone}) {
+      Platform::SeedUniformDraw(3);
+      track->Cover(covered);
+    }
+    std::vector<double> withWork(observations.size(), -9), without(observations.size(), -9);
+    std::array<std::atomic<int>, 4> runs{};
+    std::atomic<int> otherParts = 0;
+    Platform::SeedUniformDraw(23);
+    EXPECT_TRUE(alongside.StepEach(observations.data(), count, covered, withWork.data(),
+                                   [&](Integer part, Integer parts) {
+                                     if (parts != 3 || part < 0 || part >= 3) ++otherParts;
+                                     if (part >= 0 && part < 4) ++runs[static_cast<std::size_t>(part)];
+                                   }));
+    const double nextAlongside = Platform::UniformDraw();
+    Platform::SeedUniformDraw(23);
+    EXPECT_FALSE(alone.StepEach(observations.data(), count, covered, without.data()));
+    EXPECT_EQ(Platform::UniformDraw(), nextAlongside);
+    EXPECT_EQ(withWork, without);
+    EXPECT_EQ(otherParts.load(), 0);
+    for (std::size_t part = 0; part < 3; ++part) EXPECT_EQ(runs[part].load(), 1) << "part " << part;
+    std::vector<double> next;
+    Platform::SeedUniformDraw(29);
+    for (Integer o = 1; o <= covered; ++o) next.push_back(alongside.Step(o));
+    Platform::SeedUniformDraw(29);
+    for (Integer o = 1; o <= covered; ++o) ASSERT_EQ(alone.Step(o), next[static_cast<std::size_t>(o - 1)]) << o;
   }
   JitterTrack::StepsPerPart = JitterTrack::kStepsPerPart;
   Workers::SetThreadCount(0);
@@ -1177,11 +1222,11 @@ TEST_F(CircularPictureTest, AJitteredPictureBesideTakesItsStepsInPartsAndIsTheOn
   EXPECT_NE(beside[0], beside[1]);
 }
 
-// A jittered picture in the observations' colours (by a level, by a number,
-// inside a slice, or none), its steps and colours taken a part at each turn
-// of the event loop, the steps done before the colours or with them, in
-// parts of a thousand or of three hundred: the picture beside is the one
-// drawn directly.
+// A jittered picture in the observations' colours (by a level, by a
+// number, inside a slice, or none at all), its steps and colours taken a
+// part at each turn of the event loop, the steps done before the colours or
+// with them, in parts of a thousand or of three hundred: the picture beside
+// is the one drawn directly.
 TEST_F(CircularPictureTest, AJitteredPictureInColoursTakenInPartsIsTheOneDrawnDirectly) {
   HeldWork held(BesidePicture::AtDrawingStart);
   held.released = true;
@@ -1191,7 +1236,7 @@ TEST_F(CircularPictureTest, AJitteredPictureInColoursTakenInPartsIsTheOneDrawnDi
     double Jitter;
     Integer AtOnce;
   } cases[] = {{"g", false, 0.3, 1000}, {"z", true, 0.3, 1000}, {"g", true, 0.6, 300},
-               {"", true, 0.3, 1000},   {"z", false, 0, 1000}};
+               {"", true, 0.3, 1000},   {"", false, 0.3, 1000}, {"z", false, 0, 1000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(String(c.Colour) + (c.Sliced ? " sliced " : " ") + std::to_string(c.Jitter) + " " +
                  std::to_string(c.AtOnce));
