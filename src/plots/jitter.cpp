@@ -61,8 +61,10 @@ bool JitterTrack::StepEach(const Integer* observations, Integer count, Integer c
   }
   std::vector<double>& draws = draws_;
   draws.resize(static_cast<std::size_t>(drawn));
-  if (alongside) {
-    const Integer besideParts = std::max(Workers::ThreadCount() - 1, 1);
+  // On one core the work alongside would only lengthen the turn.
+  const bool besideTheDraws = alongside && Workers::ThreadCount() > 1;
+  if (besideTheDraws) {
+    const Integer besideParts = Workers::ThreadCount() - 1;
     // The draws are the first task, taken at once by a core of their own.
     Workers::RunOver(count, besideParts + 1, [&](Integer task) {
       if (task == 0) {
@@ -97,7 +99,7 @@ bool JitterTrack::StepEach(const Integer* observations, Integer count, Integer c
   }
   // Kept for the next part, warm; the room of a larger count is let go.
   if (count > kStepsKept) std::vector<double>().swap(draws_);
-  return static_cast<bool>(alongside);
+  return besideTheDraws;
 }
 
 bool JitterTrack::CoverPart(Integer n, Integer most) {

@@ -3,8 +3,9 @@
 // thread: the points' trajectories and steps draw on the program's random
 // stream, which is the main thread's alone, so they are taken first, a part
 // at each turn of the event loop, and then the picture is drawn and
-// rasterised beside (BesidePicture), in the observations' colours taken in
-// the same turns, a part at each. Until it comes the canvas shows the
+// rasterised beside (BesidePicture), in the observations' colours taken a
+// part at each turn too, beside the steps where they can be. Until it comes
+// the canvas shows the
 // picture it showed and the pointer shows the window at work; a new start
 // or closing the window stops it. A picture followed (Follow) instead
 // lets the one under way land and comes after it: a drag shows a picture
@@ -107,10 +108,10 @@ class JitteredPicture {
   void Prepare(std::shared_ptr<Job> job, bool whole) {
     if (preparing_ != job) return;
     const Integer most = whole ? std::numeric_limits<Integer>::max() : job->Most;
-    // The colours are taken in the same turns as the steps: a turn costs
-    // the event loop's round trip and the cores' start whatever it does.
     // Where the points take their steps' draws on one core, the colours
-    // are taken on the others meanwhile.
+    // are taken on the others meanwhile, in the same turns; otherwise once
+    // the steps are, a part at each turn (both in one turn would make it
+    // twice as long).
     if (!job->Colours) job->Colours = std::make_shared<PartColours>(*job->Data);
     PartColours& colours = *job->Colours;
     const DataWindow& data = *job->Data;
@@ -125,7 +126,12 @@ class JitteredPicture {
     } else {
       stepped = job->Drawn->Step(*job->Jitter, most);
     }
-    const bool coloured = alongside ? colours.Counted(due) : colours.Take(data, most);
+    bool coloured = false;
+    if (alongside) {
+      coloured = colours.Counted(due);
+    } else if (stepped) {
+      coloured = colours.Take(data, most);
+    }
     if (!stepped || !coloured) {
       AtTheNextTurn(window_, [this, job] { Prepare(job, false); });
       return;

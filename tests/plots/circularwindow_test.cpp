@@ -253,7 +253,7 @@ TEST(JitterTrackTest, StepsSharedOutToTheCoresAreThoseTakenOneByOne) {
 // of its parts (one for each of the other three cores) once, and leaves the
 // steps as they were: the positions, the draws taken and the trajectories
 // are those of the steps taken with nothing alongside. With no step to take
-// it runs all the same.
+// it runs all the same; on one core, not at all.
 TEST(JitterTrackTest, WorkAlongsideTheDrawsLeavesTheStepsAsTheyWere) {
   constexpr Integer P = 5000, covered = 3 * P;
   std::vector<Integer> observations;
@@ -289,6 +289,15 @@ TEST(JitterTrackTest, WorkAlongsideTheDrawsLeavesTheStepsAsTheyWere) {
     Platform::SeedUniformDraw(29);
     for (Integer o = 1; o <= covered; ++o) ASSERT_EQ(alone.Step(o), next[static_cast<std::size_t>(o - 1)]) << o;
   }
+  // On one core nothing runs alongside: it would only lengthen the turn.
+  Workers::SetThreadCount(1);
+  JitterTrack track;
+  track.Cover(covered);
+  std::vector<double> positions(observations.size());
+  bool ran = false;
+  EXPECT_FALSE(track.StepEach(observations.data(), 4 * P, covered, positions.data(),
+                              [&](Integer, Integer) { ran = true; }));
+  EXPECT_FALSE(ran);
   JitterTrack::StepsPerPart = JitterTrack::kStepsPerPart;
   Workers::SetThreadCount(0);
 }
