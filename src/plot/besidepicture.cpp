@@ -42,18 +42,27 @@ PartColours::PartColours(const DataWindow& data) : observations_(std::max<Intege
 PartColours::PartColours(Integer observations) : observations_(std::max<Integer>(observations, 0)), coloured_(false) {}
 
 bool PartColours::Take(const DataWindow& data, Integer most) {
-  if (!coloured_) return true;
-  const Integer taken = taken_;
-  const Integer count = std::min(observations_ - taken, std::max<Integer>(most, 1));
+  const Integer due = Due(most);
   // On every core: the data set's colours are read, never changed, while
   // this thread waits.
-  const Integer parts = Workers::PartsFor(count, ColoursPerPart);
-  Workers::RunOver(count, parts, [&](Integer part) {
-    for (Integer i = taken + 1 + count * part / parts; i <= taken + count * (part + 1) / parts; ++i)
-      colours_[static_cast<std::size_t>(i)] = Platform::PackedColour(data.ObservationColour(i));
-  });
-  taken_ = taken + count;
-  return taken_ >= observations_;
+  const Integer parts = Workers::PartsFor(due, ColoursPerPart);
+  Workers::RunOver(due, parts, [&](Integer part) { TakePart(data, due, part, parts); });
+  return Counted(due);
+}
+
+Integer PartColours::Due(Integer most) const {
+  return coloured_ ? std::min(observations_ - taken_, std::max<Integer>(most, 1)) : 0;
+}
+
+void PartColours::TakePart(const DataWindow& data, Integer due, Integer part, Integer parts) {
+  const Integer taken = taken_;
+  for (Integer i = taken + 1 + due * part / parts; i <= taken + due * (part + 1) / parts; ++i)
+    colours_[static_cast<std::size_t>(i)] = Platform::PackedColour(data.ObservationColour(i));
+}
+
+bool PartColours::Counted(Integer due) {
+  taken_ += due;
+  return !coloured_ || taken_ >= observations_;
 }
 
 Platform::Rgb PartColours::ObservationColour(Integer observation) {

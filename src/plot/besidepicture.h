@@ -38,6 +38,13 @@ class PartColours : public PlotDataSource {
   // Takes at most `most` colours more (at least one); true once every one
   // is taken.
   bool Take(const DataWindow& data, Integer most);
+  // The same in steps, for a take beside other work: the colours Take
+  // would take, Due of them, are taken in `parts` parts (TakePart, each
+  // once, from any thread while the data set stands still), then
+  // counted in (Counted, true once every one is taken).
+  Integer Due(Integer most) const;
+  void TakePart(const DataWindow& data, Integer due, Integer part, Integer parts);
+  bool Counted(Integer due);
   // The fewest colours a core takes (a test seam: fewer reach the cores on
   // a small data set).
   static constexpr Integer kColoursPerPart = Integer{1} << 15;

@@ -237,8 +237,8 @@ struct DotBlock {
     for (Integer k = from; k < to; ++k) {
       const auto u = static_cast<std::size_t>(k);
       if (!MarkAt(u)) continue;
-      sx[put] = Platform::RoundToInteger(X[u]);
-      sy[put] = Platform::RoundToInteger(Y[u]);
+      sx[put] = CircularWindow::MarkPixel(X[u]);
+      sy[put] = CircularWindow::MarkPixel(Y[u]);
       sObs[put++] = At(observation, first + k);
     }
   }
@@ -602,19 +602,29 @@ void CircularWindow::DrawPlot(Platform::Surface& g) {
   ShowPlot(g);
 }
 
-bool CircularPoints::Step(JitterTrack& jitter, Integer most) {
+bool CircularPoints::Step(JitterTrack& jitter, Integer most, const JitterTrack::Alongside& alongside, bool& ran) {
+  ran = false;
   const CircularResult& c = *result_;
   // Without a jitter every point lies on the circle: a trajectory per
   // observation (a million of them take a tenth of a second to make) is
   // made and moved only once a jitter shows it.
   if (!c.Drawable || jitter_ == 0) return true;
   if (!jitter.CoverPart(covers_, most)) return false;
-  if (positions_.size() == 1) positions_.reserve(static_cast<std::size_t>(c.N) + 1);
-  const std::size_t from = positions_.size();
-  const Integer count = std::clamp<Integer>(c.N + 1 - static_cast<Integer>(from), 0, std::max<Integer>(most, 0));
-  positions_.resize(from + static_cast<std::size_t>(count));
-  jitter.StepEach(c.Observation.data() + from, count, covers_, positions_.data() + from);
-  return static_cast<Integer>(positions_.size()) > c.N;
+  if (!positions_) positions_ = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(c.N) + 1);
+  const Integer from = stepped_;
+  const Integer count = std::clamp<Integer>(c.N + 1 - from, 0, std::max<Integer>(most, 0));
+  ran = jitter.StepEach(c.Observation.data() + from, count, covers_, positions_.get() + from, alongside);
+  stepped_ = from + count;
+  return stepped_ > c.N;
+}
+
+Integer CircularWindow::MarkPixel(double x) {
+  if (!(std::abs(x) < 0x1p52)) return Platform::RoundToInteger(x);
+  // Toward zero, then a half or more of what is left away from zero: x
+  // less its whole part is exact below 2^52.
+  const auto whole = static_cast<Integer>(x);
+  const double rest = x - static_cast<double>(whole);
+  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 
 void CircularWindow::Draw(PlotClass& p, const CircularPoints& points, const std::atomic<bool>* cancelled) {

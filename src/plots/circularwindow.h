@@ -54,19 +54,30 @@ class CircularPoints {
   // Takes at most `most` of the trajectories still to make, then of the
   // points' steps, one a point in the order they are drawn; true once every
   // point has its position. Without a jitter there is nothing to take.
-  bool Step(JitterTrack& jitter, Integer most);
+  bool Step(JitterTrack& jitter, Integer most) {
+    bool ran = false;
+    return Step(jitter, most, {}, ran);
+  }
+  // The same, with alongside run beside the steps' draws where there are
+  // steps to take (JitterTrack::StepEach): ran says whether it was.
+  bool Step(JitterTrack& jitter, Integer most, const JitterTrack::Alongside& alongside, bool& ran);
   const CircularResult& Result() const { return *result_; }
   double Jitter() const { return jitter_; }
   // Point i's radial position, -1 to 1 (0 before its step is taken).
   double Position(Integer i) const {
-    return i >= 1 && i < static_cast<Integer>(positions_.size()) ? positions_[static_cast<std::size_t>(i)] : 0;
+    return i >= 1 && i < stepped_ ? positions_[static_cast<std::size_t>(i)] : 0;
   }
 
  private:
   std::shared_ptr<const CircularResult> result_;
   Integer covers_;
   double jitter_;
-  std::vector<double> positions_{0.0};
+  // Those of points 1 to stepped_ - 1. Left unset until the steps write
+  // them: ten million positions set to 0 first would cost the main thread
+  // the first touch of their memory, where the cores taking the steps
+  // touch it each its own stretch.
+  std::unique_ptr<double[]> positions_;
+  Integer stepped_ = 1;
 };
 
 class CircularWindow : public PlotWindow {
@@ -106,6 +117,9 @@ class CircularWindow : public PlotWindow {
   // The drawing of points whose steps are taken on a plot whose target has
   // the canvas's size; it stops early once cancelled.
   static void Draw(PlotClass& plot, const CircularPoints& points, const std::atomic<bool>* cancelled = nullptr);
+  // The pixel of a mark at x, as Platform::RoundToInteger gives it, with
+  // no call to std::round: a picture records ten million marks.
+  static Integer MarkPixel(double x);
   // The points Draw places and draws a block at a time, each block placed
   // in parts of at least PlacedPerPart over the cores (test seams: fewer
   // reach the blocks and parts on a small data set).

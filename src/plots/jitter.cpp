@@ -23,7 +23,8 @@ double JitterTrack::Step(Integer i) {
   return o.PositionY;
 }
 
-void JitterTrack::StepEach(const Integer* observations, Integer count, Integer covers, double* positions) {
+bool JitterTrack::StepEach(const Integer* observations, Integer count, Integer covers, double* positions,
+                           const Alongside& alongside) {
   const Integer last = std::min(covers, static_cast<Integer>(records_.size()) - 1);
   auto steps = [last](Integer o) { return o >= 1 && o <= last; };
   // Each part's observations that step, the first and last of them, and
@@ -60,7 +61,21 @@ void JitterTrack::StepEach(const Integer* observations, Integer count, Integer c
   }
   std::vector<double>& draws = draws_;
   draws.resize(static_cast<std::size_t>(drawn));
-  Platform::UniformDraws(draws.data(), draws.size());
+  // On one core the work alongside would only lengthen the turn.
+  const bool besideTheDraws = alongside && Workers::ThreadCount() > 1;
+  if (besideTheDraws) {
+    const Integer besideParts = Workers::ThreadCount() - 1;
+    // The draws are the first task, taken at once by a core of their own.
+    Workers::RunOver(count, besideParts + 1, [&](Integer task) {
+      if (task == 0) {
+        Platform::UniformDraws(draws.data(), draws.size());
+      } else {
+        alongside(task - 1, besideParts);
+      }
+    });
+  } else {
+    Platform::UniformDraws(draws.data(), draws.size());
+  }
   auto step = [&](Integer begin, Integer until, Integer at) {
     for (Integer k = begin; k < until; ++k) {
       const Integer o = observations[k];
@@ -84,6 +99,7 @@ void JitterTrack::StepEach(const Integer* observations, Integer count, Integer c
   }
   // Kept for the next part, warm; the room of a larger count is let go.
   if (count > kStepsKept) std::vector<double>().swap(draws_);
+  return besideTheDraws;
 }
 
 bool JitterTrack::CoverPart(Integer n, Integer most) {

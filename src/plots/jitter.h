@@ -34,7 +34,15 @@ class JitterTrack {
   // (any other's is 0, and takes no step): the same draws in the same
   // order. The draws are taken at once, and the steps of observations that
   // rise throughout on every core; which do is worked out on every core too.
-  void StepEach(const Integer* observations, Integer count, Integer covers, double* positions);
+  //
+  // With `alongside` and more than one core, alongside(part, parts) runs
+  // for part 0 to parts - 1 on the other cores while the draws are taken
+  // (on one core, with this thread waiting, so that the stream is still
+  // drawn from by one thread at a time), and StepEach returns true;
+  // otherwise it returns false and alongside is not run.
+  using Alongside = std::function<void(Integer part, Integer parts)>;
+  bool StepEach(const Integer* observations, Integer count, Integer covers, double* positions,
+                const Alongside& alongside = {});
   // The fewest steps StepEach shares out to a core (a test seam: fewer
   // reach the parts on a small data set).
   static constexpr Integer kStepsPerPart = Integer{1} << 14;

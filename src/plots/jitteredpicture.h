@@ -3,9 +3,9 @@
 // thread: the points' trajectories and steps draw on the program's random
 // stream, which is the main thread's alone, so they are taken first, a part
 // at each turn of the event loop, and then the picture is drawn and
-// rasterised beside (BesidePicture), in the observations' colours taken
-// once the steps are, a part at each turn too. Until it comes the canvas
-// shows the
+// rasterised beside (BesidePicture), in the observations' colours taken a
+// part at each turn too, beside the steps where they can be. Until it comes
+// the canvas shows the
 // picture it showed and the pointer shows the window at work; a new start
 // or closing the window stops it. A picture followed (Follow) instead
 // lets the one under way land and comes after it: a drag shows a picture
@@ -35,7 +35,7 @@ class JitteredPicture {
   JitteredPicture(Platform::TopWindow& window, std::function<bool()> otherWork)
       : window_(window), otherWork_(otherWork), picture_(window, std::move(otherWork)) {}
 
-  // Takes the steps of points on jitter, `most` at each turn, then as many
+  // Takes the steps of points on jitter, `most` at each turn, and as many
   // of the observations' colours of data as they stand then, and draws the
   // points beside through drawing, the picture the canvas shows of plot
   // (as BesidePicture::Start); the one under way is stopped.
@@ -108,12 +108,31 @@ class JitteredPicture {
   void Prepare(std::shared_ptr<Job> job, bool whole) {
     if (preparing_ != job) return;
     const Integer most = whole ? std::numeric_limits<Integer>::max() : job->Most;
-    bool taken = job->Drawn->Step(*job->Jitter, most);
-    if (taken) {
-      if (!job->Colours) job->Colours = std::make_shared<PartColours>(*job->Data);
-      taken = job->Colours->Take(*job->Data, most);
+    // Where the points take their steps' draws on one core, the colours
+    // are taken on the others meanwhile, in the same turns; otherwise once
+    // the steps are, a part at each turn (both in one turn would make it
+    // twice as long).
+    if (!job->Colours) job->Colours = std::make_shared<PartColours>(*job->Data);
+    PartColours& colours = *job->Colours;
+    const DataWindow& data = *job->Data;
+    bool stepped = false, alongside = false;
+    const Integer due = colours.Due(most);
+    if constexpr (requires(Points& p, JitterTrack& j, const JitterTrack::Alongside& a, bool& ran) {
+                    p.Step(j, Integer{0}, a, ran);
+                  }) {
+      stepped = job->Drawn->Step(
+          *job->Jitter, most, [&](Integer part, Integer parts) { colours.TakePart(data, due, part, parts); },
+          alongside);
+    } else {
+      stepped = job->Drawn->Step(*job->Jitter, most);
     }
-    if (!taken) {
+    bool coloured = false;
+    if (alongside) {
+      coloured = colours.Counted(due);
+    } else if (stepped) {
+      coloured = colours.Take(data, most);
+    }
+    if (!stepped || !coloured) {
       AtTheNextTurn(window_, [this, job] { Prepare(job, false); });
       return;
     }

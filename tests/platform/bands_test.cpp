@@ -157,6 +157,20 @@ struct Case {
   bool Clipped;
 };
 
+// Whether a drawing in bands has every pixel of the one drawn in one pass;
+// else where the first differs, and how.
+void ExpectThePixelsOfOnePass(const DotCanvasResult& whole, const DotCanvasResult& banded, const char* what,
+                              int bands) {
+  std::size_t differing = 0, first = 0;
+  for (std::size_t i = 0; i < whole.Pixels.size(); ++i) {
+    if (whole.Pixels[i] == banded.Pixels[i]) continue;
+    if (differing++ == 0) first = i;
+  }
+  EXPECT_EQ(differing, 0u) << what << ", " << bands << " bands: first at (" << first % kWidth << ", "
+                           << first / kWidth << "): one pass " << std::hex << whole.Pixels[first] << ", bands "
+                           << banded.Pixels[first];
+}
+
 TEST(Bands, ADrawingInBandsIsThePixelsOfOnePass) {
   const VectorDrawing picture = EveryKind();
   const Case cases[] = {
@@ -184,14 +198,54 @@ TEST(Bands, ADrawingInBandsIsThePixelsOfOnePass) {
       const DotCanvasResult banded = Platform::DrawOnDotCanvas(picture, canvas, Platform::Shortcuts{});
       // Drawn in bands at all, if not always in as many as asked for.
       EXPECT_GE(banded.Bands, 2) << c.What << ", " << bands << " bands";
-      std::size_t differing = 0, first = 0;
-      for (std::size_t i = 0; i < whole.Pixels.size(); ++i) {
-        if (whole.Pixels[i] == banded.Pixels[i]) continue;
-        if (differing++ == 0) first = i;
+      ExpectThePixelsOfOnePass(whole, banded, c.What, bands);
+    }
+  }
+}
+
+// Runs of dots, a few at every quarter pixel down the picture and a little
+// beyond it, in no order of their rows: small, outlined, each in a colour of
+// its own, opaque in one colour (where the look back finds dots hidden, and
+// goes through them all). Drawn in bands, wherever a band's edge falls
+// among them, they are the pixels of one pass.
+TEST(Bands, DotsAtEveryQuarterRowInBandsAreThePixelsOfOnePass) {
+  const struct {
+    const char* What;
+    double Size, Border, Opacity;
+    bool OwnColours;
+  } cases[] = {
+      {"small, translucent", 3, 0, 80, false},
+      {"outlined", 5, 2.5, 80, false},
+      {"each in a colour of its own", 4, 0, 80, true},
+      {"opaque, in one colour", 4, 0, 100, false},
+      {"a hairline's outline, each in its own colour", 6, 1, 35, true},
+  };
+  constexpr int kRows = 4 * kHeight + 80;
+  for (const auto& c : cases) {
+    VectorDrawing d(kWidth, kHeight);
+    Draws r;
+    r.state = 99;
+    for (int i = 0; i < 5 * kRows; ++i) {
+      EllipseShape dot;
+      dot.X = r.Quarter(kWidth);
+      dot.Y = (i * 37 % kRows - 40) / 4.0;
+      dot.Width = dot.Height = c.Size;
+      dot.FillColour = c.OwnColours ? Rgb(r.Below(256), r.Below(256), r.Below(256)) : Rgb(20, 60, 160);
+      dot.FillOpacity = c.Opacity;
+      if (c.Border > 0) {
+        dot.BorderColour = Rgb(0, 0, 0);
+        dot.BorderWidth = c.Border;
       }
-      EXPECT_EQ(differing, 0u) << c.What << ", " << bands << " bands: first at (" << first % kWidth << ", "
-                               << first / kWidth << "): one pass " << std::hex << whole.Pixels[first]
-                               << ", bands " << banded.Pixels[first];
+      d.Append(dot);
+    }
+    DotCanvas canvas = GroundCanvas(kWidth, kHeight, true);
+    canvas.Bands = 1;
+    const DotCanvasResult whole = Platform::DrawOnDotCanvas(d, canvas, Platform::Shortcuts{});
+    for (int bands : {2, 3, 7, 24}) {
+      canvas.Bands = bands;
+      const DotCanvasResult banded = Platform::DrawOnDotCanvas(d, canvas, Platform::Shortcuts{});
+      EXPECT_GE(banded.Bands, 2) << c.What << ", " << bands << " bands";
+      ExpectThePixelsOfOnePass(whole, banded, c.What, bands);
     }
   }
 }

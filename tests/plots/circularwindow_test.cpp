@@ -6,6 +6,7 @@
 #include "plots/circularwindow.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "data/workers.h"
 #include "heldpicture.h"
 #include "numerics/axes.h"
+#include "platform/checked.h"
 #include "platform/random.h"
 #include "platform/textmetrics.h"
 #include "platform/vectorpicture.h"
@@ -245,6 +247,136 @@ TEST(JitterTrackTest, StepsSharedOutToTheCoresAreThoseTakenOneByOne) {
   }
   JitterTrack::StepsPerPart = JitterTrack::kStepsPerPart;
   Workers::SetThreadCount(0);
+}
+
+// Work run alongside the draws of steps shared out to four cores runs each
+// of its parts (one for each of the other three cores) once, and leaves the
+// steps as they were: the positions, the draws taken and the trajectories
+// are those of the steps taken with nothing alongside. With no step to take
+// it runs all the same; on one core, not at all.
+TEST(JitterTrackTest, WorkAlongsideTheDrawsLeavesTheStepsAsTheyWere) {
+  constexpr Integer P = 5000, covered = 3 * P;
+  std::vector<Integer> observations;
+  for (Integer o = 1; o <= 4 * P; ++o) observations.push_back(o);  // the last P out of reach
+  Workers::SetThreadCount(4);
+  JitterTrack::StepsPerPart = P;
+  for (const Integer count : {4 * P, Integer{0}}) {
+    SCOPED_TRACE(count);
+    JitterTrack alongside, alone;
+    for (JitterTrack* track : {&alongside, &alone}) {
+      Platform::SeedUniformDraw(3);
+      track->Cover(covered);
+    }
+    std::vector<double> withWork(observations.size(), -9), without(observations.size(), -9);
+    std::array<std::atomic<int>, 4> runs{};
+    std::atomic<int> otherParts = 0;
+    Platform::SeedUniformDraw(23);
+    EXPECT_TRUE(alongside.StepEach(observations.data(), count, covered, withWork.data(),
+                                   [&](Integer part, Integer parts) {
+                                     if (parts != 3 || part < 0 || part >= 3) ++otherParts;
+                                     if (part >= 0 && part < 4) ++runs[static_cast<std::size_t>(part)];
+                                   }));
+    const double nextAlongside = Platform::UniformDraw();
+    Platform::SeedUniformDraw(23);
+    EXPECT_FALSE(alone.StepEach(observations.data(), count, covered, without.data()));
+    EXPECT_EQ(Platform::UniformDraw(), nextAlongside);
+    EXPECT_EQ(withWork, without);
+    EXPECT_EQ(otherParts.load(), 0);
+    for (std::size_t part = 0; part < 3; ++part) EXPECT_EQ(runs[part].load(), 1) << "part " << part;
+    std::vector<double> next;
+    Platform::SeedUniformDraw(29);
+    for (Integer o = 1; o <= covered; ++o) next.push_back(alongside.Step(o));
+    Platform::SeedUniformDraw(29);
+    for (Integer o = 1; o <= covered; ++o) ASSERT_EQ(alone.Step(o), next[static_cast<std::size_t>(o - 1)]) << o;
+  }
+  // On one core nothing runs alongside: it would only lengthen the turn.
+  Workers::SetThreadCount(1);
+  JitterTrack track;
+  track.Cover(covered);
+  std::vector<double> positions(observations.size());
+  bool ran = false;
+  EXPECT_FALSE(track.StepEach(observations.data(), 4 * P, covered, positions.data(),
+                              [&](Integer, Integer) { ran = true; }));
+  EXPECT_FALSE(ran);
+  JitterTrack::StepsPerPart = JitterTrack::kStepsPerPart;
+  Workers::SetThreadCount(0);
+}
+
+// A drawing's points stepped a part at a time, in parts of every size (none,
+// one, more than are left), hold after each part the positions of the steps
+// taken one observation after the other from the same draws, and 0 for a
+// point not yet stepped, one beyond the track's reach, or one outside 1 to N.
+TEST(CircularPointsTest, PointsSteppedInPartsHoldTheStepsTakenOneByOne) {
+  constexpr Integer n = 30, covered = 25;
+  auto result = std::make_shared<CircularResult>();
+  result->Drawable = true;
+  result->N = n;
+  result->Jitter = 0.5;
+  result->Observation.assign(n + 1, 0);
+  // Not in order, and 26 to 30 out of the track's reach.
+  for (Integer i = 1; i <= n; ++i) result->Observation[static_cast<std::size_t>(i)] = i * 7 % n + 1;
+  const struct {
+    const char* Name;
+    std::vector<Integer> Parts;
+  } cases[] = {
+      {"all at once", {1000}},
+      {"one at a time, then the rest", {1, 1, 1, 100}},
+      {"none first, then two parts to the last point", {0, 13, 17}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    JitterTrack inParts, oneByOne;
+    for (JitterTrack* track : {&inParts, &oneByOne}) {
+      Platform::SeedUniformDraw(3);
+      track->Cover(covered);
+    }
+    Platform::SeedUniformDraw(17);
+    std::vector<double> expected(n + 2, 0);
+    for (Integer i = 1; i <= n; ++i) {
+      const Integer o = result->Observation[static_cast<std::size_t>(i)];
+      expected[static_cast<std::size_t>(i)] = o <= covered ? oneByOne.Step(o) : 0;
+    }
+    Platform::SeedUniformDraw(17);
+    CircularPoints points(result, covered);
+    Integer stepped = 0;
+    for (const Integer part : c.Parts) {
+      const bool done = points.Step(inParts, part);
+      stepped = std::min(n, stepped + part);
+      EXPECT_EQ(done, stepped == n) << "after " << stepped;
+      for (Integer i = 0; i <= n + 1; ++i) {
+        ASSERT_EQ(points.Position(i), i <= stepped ? expected[static_cast<std::size_t>(i)] : 0)
+            << "point " << i << " after " << stepped;
+      }
+    }
+  }
+}
+
+// A mark's pixel is the place rounded as Platform::RoundToInteger rounds
+// it: halves away from zero, the doubles next to a half, places as large
+// as a double holds whole, and beyond the whole numbers.
+TEST(CircularMarksTest, AMarksPixelIsItsPlaceRoundedHalfAwayFromZero) {
+  const double places[] = {0.0,
+                           -0.0,
+                           5e-324,
+                           0.5,
+                           -0.5,
+                           1.5,
+                           -1.5,
+                           2.5,
+                           240.5,
+                           0.49999999999999994,
+                           -0.49999999999999994,
+                           239.49999999999997,
+                           239.50000000000003,
+                           -239.49999999999997,
+                           0x1p52 - 0.5,
+                           -0x1p52 + 0.5,
+                           0x1p52,
+                           0x1p52 + 1,
+                           -0x1p53 - 2,
+                           1e300,
+                           -1e300};
+  for (const double x : places) EXPECT_EQ(CircularWindow::MarkPixel(x), Platform::RoundToInteger(x)) << x;
 }
 
 // A jitter dragged in spreads the points about the circle, each by at most
@@ -1097,6 +1229,54 @@ TEST_F(CircularPictureTest, AJitteredPictureBesideTakesItsStepsInPartsAndIsTheOn
   EXPECT_EQ(beside, AnalysisTest::Directly([&] { return pictures(false); }));
   EXPECT_EQ(drawn, 0);
   EXPECT_NE(beside[0], beside[1]);
+}
+
+// A jittered picture in the observations' colours (by a level, by a
+// number, inside a slice, or none at all), its steps and colours taken a
+// part at each turn of the event loop, the steps done before the colours or
+// with them, in parts of a thousand or of three hundred: the picture beside
+// is the one drawn directly.
+TEST_F(CircularPictureTest, AJitteredPictureInColoursTakenInPartsIsTheOneDrawnDirectly) {
+  HeldWork held(BesidePicture::AtDrawingStart);
+  held.released = true;
+  const struct {
+    const char* Colour;
+    bool Sliced;
+    double Jitter;
+    Integer AtOnce;
+  } cases[] = {{"g", false, 0.3, 1000}, {"z", true, 0.3, 1000}, {"g", true, 0.6, 300},
+               {"", true, 0.3, 1000},   {"", false, 0.3, 1000}, {"z", false, 0, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Colour) + (c.Sliced ? " sliced " : " ") + std::to_string(c.Jitter) + " " +
+                 std::to_string(c.AtOnce));
+    AnalysisTest::TickSlice slice("g", {"p", "q"});
+    auto picture = [&](bool beside) {
+      Platform::SeedUniformDraw(11);
+      OpenLarge();
+      if (c.Sliced) {
+        data->AddSlice(&slice);
+        data->UpdateSliced();
+      }
+      data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+      Settled();
+      window->Drag.YSlider = c.Jitter;
+      window->UpdateWindow();
+      if (beside) {
+        EXPECT_TRUE(window->Drawing());
+        EXPECT_EQ(Platform::Background::Running(), 0);
+      }
+      Settled();
+      const String seen = Seen();
+      data->SetColourVariable(0);
+      if (c.Sliced) data->RemoveSlice(1);
+      window->Close();
+      TestDriver::Settle();
+      return seen;
+    };
+    CircularWindow::JitterStepsAtOnce = c.AtOnce;
+    const String beside = picture(true);
+    EXPECT_EQ(beside, AnalysisTest::Directly([&] { return picture(false); }));
+  }
 }
 
 // The observations' colours, by a number and inside a slice, are taken once

@@ -41,6 +41,7 @@
 
 #include "platform/qt/pixelblend.h"
 #include "platform/qt/render_painted.h"
+#include "platform/qt/render_pass.h"
 #include "platform/qt/render_pixels.h"
 
 namespace Platform::Render {
@@ -650,16 +651,27 @@ struct DotBatch {
   std::array<DotSprites::Placed, DotSprites::kBatch> Places;  // theirs, in turn
 
   // Dots begin to end (at most kBatch) of the run at `at` that the band
-  // keeps, placed, each with its colour where the run's dots have fills of
-  // their own; returns how many.
-  template <class Keep>
+  // keeps (RowBand::Touches; every one without a band), placed, each with
+  // its colour where the run's dots have fills of their own; returns how
+  // many. dot is left at the last one.
   std::size_t Place(DotSprites& sprites, EllipseShape& dot, const std::vector<double>& at,
-                    const std::vector<std::uint32_t>& fills, std::size_t begin, std::size_t end, Keep&& keep) {
+                    const std::vector<std::uint32_t>& fills, std::size_t begin, std::size_t end, const RowBand* band) {
     std::size_t n = 0;
-    for (std::size_t k = begin; k < end; ++k) {
-      dot.X = at[2 * k];
-      dot.Y = at[2 * k + 1];
-      if (keep(dot)) Which[n++] = static_cast<std::uint32_t>(k);
+    if (band == nullptr || dot.Rotation != 0 || dot.Scale != 1) {
+      for (std::size_t k = begin; k < end; ++k) Which[n++] = static_cast<std::uint32_t>(k);
+    } else {
+      // Kept or not without a branch: a run's dots lie in any order, and
+      // a branch on each would guess wrong about as often as a band keeps.
+      const double half = dot.Height / 2;
+      for (std::size_t k = begin; k < end; ++k) {
+        const double y = at[2 * k + 1];
+        Which[n] = static_cast<std::uint32_t>(k);
+        n += band->TouchesRows(y - half, y + half, dot.BorderWidth) ? 1 : 0;
+      }
+    }
+    if (end > begin) {
+      dot.X = at[2 * (end - 1)];
+      dot.Y = at[2 * (end - 1) + 1];
     }
     sprites.PlaceEach(dot, at.data(), Which.data(), n, Places.data());
     if (fills.empty()) {

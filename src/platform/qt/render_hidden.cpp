@@ -613,7 +613,7 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       // A batch at a time, from its end.
       for (std::size_t end = dots; end > 0;) {
         const std::size_t begin = end > DotSprites::kBatch ? end - DotSprites::kBatch : 0;
-        const std::size_t n = batch.Place(sprites, dot, at, fills, begin, end, keep);
+        const std::size_t n = batch.Place(sprites, dot, at, fills, begin, end, band);
         covered += dot.Width * dot.Height * static_cast<double>(n);
         if (covered >= enough && !states.AnyHidden()) {
           placed.resize(hidden[i].FirstDot);

@@ -50,8 +50,13 @@ struct RowBand {
       }
       default: return true;
     }
-    const double reach = 2 + std::abs(s.BorderWidth);
-    return high + reach >= Top && low - reach <= Bottom + 1;
+    return TouchesRows(low, high, s.BorderWidth);
+  }
+  // The same for an upright shape from rows low to high, outlined
+  // borderWidth wide; with no branch, for a run of dots in any order.
+  bool TouchesRows(double low, double high, double borderWidth) const {
+    const double reach = 2 + std::abs(borderWidth);
+    return (high + reach >= Top) & (low - reach <= Bottom + 1);
   }
 };
 

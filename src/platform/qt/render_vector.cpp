@@ -195,11 +195,10 @@ class OnePass {
         if (!p.Hidden) JoinOrOpen(open, p, blend);
       }
     } else {
-      const auto keep = [this](const ShapeBase& s) { return Keeps(s); };
       const std::size_t dots = at.size() / 2;
       for (std::size_t begin = 0; begin < dots; begin += DotSprites::kBatch) {
         const std::size_t n =
-            batch_.Place(sprites_, dot, at, fills, begin, std::min(dots, begin + DotSprites::kBatch), keep);
+            batch_.Place(sprites_, dot, at, fills, begin, std::min(dots, begin + DotSprites::kBatch), band_);
         for (std::size_t j = 0; j < n; ++j) {
           if (batch_.Places[j].C != nullptr) JoinOrOpen(open, batch_.Places[j], blend);
         }
