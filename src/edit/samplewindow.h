@@ -61,13 +61,15 @@ class SampleWindow : public DataSetWindow {
   void OnLeaving() override { work_.Stop(); }
 
  private:
-  // Closes the sheet and opens the sample's data set, the front one.
+  // Closes the sheet and opens the sample's data set, the front one: of
+  // the table, or the data set filled beside.
   void Open(CellTable table);
+  void Open(std::unique_ptr<DataWindow> filled);
   BesideWork::PartCopiedJob<Sample::Work, Sample::Table> work_{
       *this, CellsCopiedAtOnce,
       {[this] { return DataSet; }, [this] { PushButton1_Action(); },
        [this](Sample::Table& table) {
-         if (table.Made) Open(std::move(table.Cells));
+         if (table.Made) Open(std::move(table.Filled));
        },
        &BesideWork::Job::AtWorkStart}};
   String title_;  // the new data set's, as the press found it
