@@ -68,9 +68,11 @@ Table Work::Compute(const std::atomic<bool>* cancelled) const {
   Table table;
   table.Cells = gather_->Table(cancelled);
   table.Made = !(cancelled && cancelled->load());
+  if (!filled_) return table;
+  gather_.reset();
   // Classifying ten million rows holds a thread for a second: this one,
   // the main thread then only taking the arrays over.
-  if (table.Made && filled_) {
+  if (table.Made) {
     const Integer columns = table.Cells.ColumnCount();
     table.Filled = DataWindow::Create(std::move(table.Cells), columns);
     table.Cells = CellTable();

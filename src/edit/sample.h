@@ -67,7 +67,9 @@ class Work {
   Integer rows_;
   bool filled_;
   RowDraw draw_;
-  std::optional<EditSheets::RowsGather> gather_;
+  // Let go by a Compute that fills the data set, once the table is made:
+  // the cells gathered would stand beside the table and its arrays.
+  mutable std::optional<EditSheets::RowsGather> gather_;
 };
 
 }  // namespace Sample
