@@ -11,9 +11,9 @@
 // Every column of the sample, derived ones included, is editable there.
 //
 // On a large data set the rows are drawn and their cells gathered a part at
-// each turn of the event loop and the new table made beside the sheet, which
-// answers meanwhile and shows it is at work; the new data set opens once it
-// is made. Cancel, closing the sheet or a new choice stops the work and
+// each turn of the event loop and the new table made and its columns
+// classified beside the sheet, which answers meanwhile and shows it is at
+// work; the new data set opens once it is made. Cancel, closing the sheet or a new choice stops the work and
 // opens nothing; Sample pressed again draws anew.
 
 #include <vector>
