@@ -511,3 +511,11 @@ DataWindow* OpenDataWindow(CellTable table, Integer editableColumns, const Strin
   Shell().ChangeFrontDataWindow(data);
   return data;
 }
+
+DataWindow* OpenDataWindow(std::unique_ptr<DataWindow> filled, const String& title) {
+  DataWindow* data = NewDataWindow();
+  if (!title.empty()) data->SetTitle(title);
+  data->TakeFilled(*filled);
+  Shell().ChangeFrontDataWindow(data);
+  return data;
+}

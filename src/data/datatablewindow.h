@@ -155,3 +155,6 @@ DataWindow* NewDataWindow();
 // Sample, Slice): a new window titled title (kept "Untitled" when empty)
 // whose data set is Filled with the table, then made the front data window.
 DataWindow* OpenDataWindow(CellTable table, Integer editableColumns, const String& title);
+// The same for a data set filled beside the main thread (DataWindow::Create),
+// whose table and arrays the new window takes over as they stand.
+DataWindow* OpenDataWindow(std::unique_ptr<DataWindow> filled, const String& title);

@@ -204,6 +204,49 @@ std::unique_ptr<DataWindow> DataWindow::Create(CellTable table, Integer editable
   return data;
 }
 
+void DataWindow::TakeFilled(DataWindow& filled) {
+  sliceWork_.reset();
+  table_ = std::move(filled.table_);
+  OriginalVariables = filled.OriginalVariables;
+  Observations = filled.Observations;
+  Variable = std::move(filled.Variable);
+  ContinuousVariable = std::move(filled.ContinuousVariable);
+  CategoricalVariable = std::move(filled.CategoricalVariable);
+  TreatAsContinuous = std::move(filled.TreatAsContinuous);
+  TreatAsCategorical = std::move(filled.TreatAsCategorical);
+  PossiblyContinuous = std::move(filled.PossiblyContinuous);
+  Values = std::move(filled.Values);
+  NonNumberCells = std::move(filled.NonNumberCells);
+  NonIndexVariables = filled.NonIndexVariables;
+  BinaryVariables = filled.BinaryVariables;
+  Continuous = std::move(filled.Continuous);
+  Present = std::move(filled.Present);
+  Group = std::move(filled.Group);
+  Groups = std::move(filled.Groups);
+  Code = std::move(filled.Code);
+  Sliced = std::move(filled.Sliced);
+  Observation = std::move(filled.Observation);
+  ColourVariable = filled.ColourVariable;
+  continuousColumn_ = std::move(filled.continuousColumn_);
+  categoricalColumn_ = std::move(filled.categoricalColumn_);
+  categoricalNumeric_ = std::move(filled.categoricalNumeric_);
+  columnContinuous_ = std::move(filled.columnContinuous_);
+  columnCategorical_ = std::move(filled.columnCategorical_);
+  dictionary_ = std::move(filled.dictionary_);
+  colourCategorical_ = filled.colourCategorical_;
+  levels_ = filled.levels_;
+  heldLevels_ = std::move(filled.heldLevels_);
+  shade_ = filled.shade_;
+  whole_ = filled.whole_;
+  wholeLevels_ = std::move(filled.wholeLevels_);
+  // The arrays are those of this data set's table now.
+  built_ = filled.built_;
+  built_.table = &table_;
+  filled.SetTable(CellTable());
+  UpdateWidth();
+  RepaintTable();
+}
+
 DataWindow::~DataWindow() {
   // Children that outlive their data window must not reach back into it.
   for (ChildWindow* child : Children)

@@ -314,6 +314,12 @@ class DataWindow {
   void Fill(CellTable table, Integer editableColumns);
   // A data set never shown (computations, tests, benchmarks), filled.
   static std::unique_ptr<DataWindow> Create(CellTable table, Integer editableColumns);
+  // Takes over the table and every typed array of a data set that Create
+  // filled on another thread (one never shown, without slices or children),
+  // leaving it empty: the data set then stands as a Fill of that table
+  // leaves it, classified at no cost to this thread. Title, Changed, the
+  // window and the children stay this data set's own.
+  void TakeFilled(DataWindow& filled);
   // How far the Fill under way on the calling thread has come, 0 to 1, by
   // its steps done: an opener's progress, read while the steps' work is
   // waited for (Workers::Watch), moves with them. 0 outside a Fill.

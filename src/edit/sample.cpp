@@ -38,8 +38,8 @@ bool RowDraw::Step(Integer draws) {
   return Done();
 }
 
-Work::Work(const DataWindow& data, Integer n, bool replacement)
-    : rows_(data.DataBox().RowCount()), draw_(rows_, n, replacement) {}
+Work::Work(const DataWindow& data, Integer n, bool replacement, bool filled)
+    : rows_(data.DataBox().RowCount()), filled_(filled), draw_(rows_, n, replacement) {}
 
 Work::Step Work::CopyStep(const DataWindow& data, Integer cells) {
   const CellTable& table = data.DataBox();
@@ -68,6 +68,16 @@ Table Work::Compute(const std::atomic<bool>* cancelled) const {
   Table table;
   table.Cells = gather_->Table(cancelled);
   table.Made = !(cancelled && cancelled->load());
+  if (!filled_) return table;
+  gather_.reset();
+  // Classifying ten million rows holds a thread for a second: this one,
+  // the main thread then only taking the arrays over.
+  if (table.Made) {
+    const Integer columns = table.Cells.ColumnCount();
+    table.Filled = DataWindow::Create(std::move(table.Cells), columns);
+    table.Cells = CellTable();
+    table.Made = !(cancelled && cancelled->load());
+  }
   return table;
 }
 

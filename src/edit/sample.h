@@ -41,20 +41,23 @@ class RowDraw {
 };
 
 // The table of a sample, made beside; Made is false when the work was
-// stopped first.
+// stopped first. Filled, where asked for, holds the sample's data set
+// classified beside too (its columns all editable), and Cells then nothing.
 struct Table {
   CellTable Cells;
   bool Made = false;
+  std::unique_ptr<DataWindow> Filled;
 };
 
 // The sample of n rows of a data set: drawn, gathered from its table, then
 // made into a table. A step is Stale when the data set's row count is no
 // longer the one drawn from; a change of its table while the cells are
-// gathered gathers them again, from the same rows.
+// gathered gathers them again, from the same rows. filled: the table made
+// is classified beside as well (Table::Filled).
 class Work {
  public:
   using Step = BesideWork::PartCopy::Step;
-  Work(const DataWindow& data, Integer n, bool replacement);
+  Work(const DataWindow& data, Integer n, bool replacement, bool filled = false);
   // About cells draws or cells gathered more.
   Step CopyStep(const DataWindow& data, Integer cells);
   Step CopyAll(const DataWindow& data);
@@ -62,8 +65,11 @@ class Work {
 
  private:
   Integer rows_;
+  bool filled_;
   RowDraw draw_;
-  std::optional<EditSheets::RowsGather> gather_;
+  // Let go by a Compute that fills the data set, once the table is made:
+  // the cells gathered would stand beside the table and its arrays.
+  mutable std::optional<EditSheets::RowsGather> gather_;
 };
 
 }  // namespace Sample

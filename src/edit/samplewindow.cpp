@@ -76,7 +76,7 @@ void SampleWindow::PushButton1_Action() {
   }
   title_ = "Sample from " + DataSet->Title;
   if (BesideWork::WorkedBeside(*DataSet))
-    return work_.Start(std::make_shared<Sample::Work>(*DataSet, n, replacement), true);
+    return work_.Start(std::make_shared<Sample::Work>(*DataSet, n, replacement, true), true);
   Open(EditSheets::TableOfRows(DataSet->DataBox(), DrawRows(rows, n, replacement)));
 }
 
@@ -86,4 +86,10 @@ void SampleWindow::Open(CellTable table) {
   Close();
   // The new data window becomes the front data set.
   OpenDataWindow(std::move(table), columns, title);
+}
+
+void SampleWindow::Open(std::unique_ptr<DataWindow> filled) {
+  const String title = title_;
+  Close();
+  OpenDataWindow(std::move(filled), title);
 }

@@ -11,9 +11,9 @@
 // Every column of the sample, derived ones included, is editable there.
 //
 // On a large data set the rows are drawn and their cells gathered a part at
-// each turn of the event loop and the new table made beside the sheet, which
-// answers meanwhile and shows it is at work; the new data set opens once it
-// is made. Cancel, closing the sheet or a new choice stops the work and
+// each turn of the event loop and the new table made and its columns
+// classified beside the sheet, which answers meanwhile and shows it is at
+// work; the new data set opens once it is made. Cancel, closing the sheet or a new choice stops the work and
 // opens nothing; Sample pressed again draws anew.
 
 #include <vector>
@@ -61,13 +61,15 @@ class SampleWindow : public DataSetWindow {
   void OnLeaving() override { work_.Stop(); }
 
  private:
-  // Closes the sheet and opens the sample's data set, the front one.
+  // Closes the sheet and opens the sample's data set, the front one: of
+  // the table, or the data set filled beside.
   void Open(CellTable table);
+  void Open(std::unique_ptr<DataWindow> filled);
   BesideWork::PartCopiedJob<Sample::Work, Sample::Table> work_{
       *this, CellsCopiedAtOnce,
       {[this] { return DataSet; }, [this] { PushButton1_Action(); },
        [this](Sample::Table& table) {
-         if (table.Made) Open(std::move(table.Cells));
+         if (table.Made) Open(std::move(table.Filled));
        },
        &BesideWork::Job::AtWorkStart}};
   String title_;  // the new data set's, as the press found it

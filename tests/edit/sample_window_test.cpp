@@ -370,6 +370,77 @@ TEST_F(SampleLargeTest, TheSampleBesideIsTheOneMadeDirectly) {
   }
 }
 
+// The typed arrays of two data sets, read as every computation reads them.
+void ExpectSameArrays(const DataWindow& beside, const DataWindow& direct) {
+  EXPECT_EQ(beside.OriginalVariables, direct.OriginalVariables);
+  EXPECT_EQ(beside.VariableMenuItems(), direct.VariableMenuItems());
+  ASSERT_EQ(beside.ContinuousVariable, direct.ContinuousVariable);
+  ASSERT_EQ(beside.CategoricalVariable, direct.CategoricalVariable);
+  EXPECT_EQ(beside.TreatAsContinuous, direct.TreatAsContinuous);
+  EXPECT_EQ(beside.TreatAsCategorical, direct.TreatAsCategorical);
+  EXPECT_EQ(beside.PossiblyContinuous, direct.PossiblyContinuous);
+  EXPECT_EQ(beside.Values, direct.Values);
+  EXPECT_EQ(beside.NonNumberCells, direct.NonNumberCells);
+  EXPECT_EQ(beside.NonIndexVariables, direct.NonIndexVariables);
+  EXPECT_EQ(beside.BinaryVariables, direct.BinaryVariables);
+  EXPECT_EQ(beside.Groups, direct.Groups);
+  EXPECT_EQ(beside.NonNumberMessage(), direct.NonNumberMessage());
+  for (Integer v = 1; v < static_cast<Integer>(direct.CategoricalVariable.size()); ++v) {
+    std::vector<String> a, b;
+    beside.Names(v, a);
+    direct.Names(v, b);
+    EXPECT_EQ(a, b) << v;
+    for (Integer i = 1; i <= direct.Observations; ++i) {
+      ASSERT_EQ(beside.CodeOf(v, i), direct.CodeOf(v, i)) << v << " " << i;
+      ASSERT_EQ(beside.CategoricalText(v, i), direct.CategoricalText(v, i)) << v << " " << i;
+    }
+  }
+  for (Integer c = 1; c < static_cast<Integer>(direct.ContinuousVariable.size()); ++c)
+    for (Integer i = 1; i <= direct.Observations; ++i) {
+      ASSERT_EQ(beside.IsPresent(c, i), direct.IsPresent(c, i)) << c << " " << i;
+      if (direct.IsPresent(c, i)) {
+        ASSERT_EQ(beside.Value(c, i), direct.Value(c, i)) << c << " " << i;
+      }
+    }
+  for (Integer i = 1; i <= direct.Observations; ++i) ASSERT_EQ(beside.InSlice(i), direct.InSlice(i)) << i;
+}
+
+// A large sample's data set, classified beside, reads as the one
+// classified on the main thread: the same kinds, numbers, levels in the
+// same order, codes and texts. It is its table's own, so that a cell typed
+// into it retypes its column there.
+TEST_F(SampleLargeTest, TheSampleClassifiedBesideIsTheOneClassifiedDirectly) {
+  HeldWork held;
+  held.released = true;
+  auto data = LargeMixedData();
+  const struct {
+    String Size;
+    bool Replacement;
+  } cases[] = {{std::to_string(kLargeData), false}, {std::to_string(kLargeData), true}, {"100", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Size + (c.Replacement ? " with replacement" : ""));
+    Platform::SeedUniformDraw(7);
+    SampleWindow& w = Pressed(*data, c.Size, c.Replacement);
+    EXPECT_TRUE(w.Computing());
+    EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+    DataWindow* beside = App().FrontDataWindow;
+    ASSERT_NE(beside, data.get());
+    Platform::SeedUniformDraw(7);
+    AnalysisTest::Directly([&] { return EditTest::Closed(Pressed(*data, c.Size, c.Replacement).weak_from_this()); });
+    DataWindow* direct = App().FrontDataWindow;
+    ASSERT_NE(direct, beside);
+    ASSERT_EQ(Cells(*beside), Cells(*direct));
+    ExpectSameArrays(*beside, *direct);
+    EXPECT_TRUE(beside->ArraysCurrent());
+    EXPECT_TRUE(beside->IsWhole());
+    EXPECT_FALSE(DataTableWindow::Of(beside)->ShowsWorking());
+    // x, numbers with "*" and gaps, made text by a cell typed in each.
+    for (DataWindow* typed : {beside, direct}) ASSERT_TRUE(typed->EditCell(0, 1, "many words"));
+    ExpectSameArrays(*beside, *direct);
+    TestDriver::CloseAllWindows();
+  }
+}
+
 // A cell of the source written while the sample's cells are being gathered
 // is in the sample as written: the gathering starts again from the same rows.
 TEST(SampleWork, AnEditWhileGatheringIsGatheredAgain) {
