@@ -141,6 +141,8 @@ Integer DataWindow::CopyLevels(Integer v, Integer k, Integer& most, DataWindow& 
   const std::vector<String>& names = v >= 1 && v < static_cast<Integer>(Group.size()) ? Group[Index(v)].Name : kNone;
   std::vector<String>& copiedNames = copy.Group[Index(k)].Name;
   copiedNames.resize(std::max<std::size_t>(copiedNames.size(), 1));
+  // Room for them all at once: growing would move a million names at a step.
+  copiedNames.reserve(names.size());
   const Integer namesLeft = UpperBound(names) - UpperBound(copiedNames);
   if (namesLeft < 0) return -1;
   const Integer nameCount = std::min(namesLeft, std::max<Integer>(most, 0));
