@@ -111,7 +111,8 @@ BENCHMARK(BM_DialogueActivation)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(ben
 // window a part at each turn, and the job collects and draws beside it.
 // longest_ms is the longest single turn of the main thread over the
 // activations: the copy's parts and the job's end (end_ms the longest of
-// the ends); the time is the wall time until the job ends.
+// the ends, first_ms of the activations' first turns, parts_ms of the turns
+// between); the time is the wall time until the job ends.
 // With the argument 0 the data window is read at once, as a small one is.
 void BM_DialogueActivationOnAMillionRows(benchmark::State& state) {
   OpenWindows closing;
@@ -120,7 +121,7 @@ void BM_DialogueActivationOnAMillionRows(benchmark::State& state) {
   const Integer columns = read.Table.ColumnCount();
   OpenDataWindow(std::move(read.Table), columns, "bench");
   auto window = Platform::Open<QuorlaneWindow>();
-  double longest = 0, busy = 0, last = 0, ending = 0;
+  double longest = 0, busy = 0, last = 0, ending = 0, first = 0, parts = 0;
   const auto turn = [&longest, &busy, &last](const auto& what) {
     const auto start = std::chrono::steady_clock::now();
     what();
@@ -135,9 +136,11 @@ void BM_DialogueActivationOnAMillionRows(benchmark::State& state) {
   }
   for (auto _ : state) {
     turn([&] { window->SetBeliefs(); });
+    first = std::max(first, last);
     // The copy's parts, then the job's end: the new base shown, the old one let go.
     while (window->Working()) {
       turn([] { Platform::AppShell::ProcessPendingEvents(); });
+      if (window->Working()) parts = std::max(parts, last);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ending = std::max(ending, last);
@@ -147,6 +150,10 @@ void BM_DialogueActivationOnAMillionRows(benchmark::State& state) {
   state.counters["longest_ms"] = longest;
   // The longest of the turns in which the job ended: its result shown.
   state.counters["end_ms"] = ending;
+  // The longest of the activations' first turns.
+  state.counters["first_ms"] = first;
+  // The longest of the turns between them: the copy's parts.
+  state.counters["parts_ms"] = parts;
   // The main thread's turns in all, per activation.
   state.counters["turns_ms"] = busy / static_cast<double>(state.iterations());
   state.counters["functions"] = static_cast<double>(window->BasicBeliefs->Data.NumberOfFunctions());

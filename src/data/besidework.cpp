@@ -136,11 +136,7 @@ PartCopy::PartCopy(const DataWindow& data, const std::vector<String>& continuous
   Find(continuous, [&](const String& n) { return data.ContinuousID(n); }, from_, continuous_, data.ContinuousVariable);
   Find(categorical, [&](const String& n) { return data.CategoricalID(n); }, groups_, categorical_,
        data.CategoricalVariable);
-  for (Integer k = 1; k <= UpperBound(groups_); ++k) {
-    levels_.push_back(data.LevelCount(At(groups_, k)));
-    levelNames_.emplace_back(1);
-    data.Names(At(groups_, k), levelNames_.back());
-  }
+  for (Integer k = 1; k <= UpperBound(groups_); ++k) levels_.push_back(data.LevelCount(At(groups_, k)));
 }
 
 Integer PartCopy::CopiedNumber(bool categorical, Integer v) const {
@@ -176,11 +172,12 @@ bool PartCopy::Stale(const DataWindow& data) const {
     if (data.CategoricalID(categorical_[static_cast<std::size_t>(k - 1)]) != v || data.LevelCount(v) != levels)
       return true;
     // Codes copied before and after a renaming of the levels would mean
-    // other levels.
-    const std::vector<String>& names = levelNames_[static_cast<std::size_t>(k - 1)];
+    // other levels: the names copied so far must stand.
+    if (!copy_) continue;
+    const std::vector<String>& names = copy_->Group[static_cast<std::size_t>(k)].Name;
     const std::vector<String>& now = data.Group[static_cast<std::size_t>(v)].Name;
-    for (Integer c = 1; c <= levels; ++c)
-      if (c > UpperBound(now) || c > UpperBound(names) || At(now, c) != At(names, c)) return true;
+    for (Integer c = 1; c <= std::min(levels, UpperBound(names)); ++c)
+      if (c > UpperBound(now) || At(now, c) != At(names, c)) return true;
   }
   return false;
 }
@@ -217,6 +214,11 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
       copiedLevels_.push_back(0);
     }
     copied_ = 0;
+  }
+  for (Integer budget = std::max(cells / 4, FewestLevels); levelsOf_ <= levelled; ++levelsOf_) {
+    const Integer left = data.CopyLevels(At(groups_, levelsOf_), levelsOf_, budget, *copy_);
+    if (left < 0) return Step::Stale;
+    if (left > 0) return Step::More;
   }
   // Without variables there is nothing more to copy. A part ends before a
   // multiple of 64 observations where it can, so that the next begins a

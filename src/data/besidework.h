@@ -49,6 +49,13 @@ class PartCopy {
   // a few thousandths of a second's work, so that the window answers a
   // click at once between the steps.
   static constexpr Integer kCopyStep = Integer{1} << 19;
+  // A step copies at most a quarter as many level names and texts as
+  // cells (a text takes some four cells' time), and at least this many, so
+  // that a few levels never take steps of their own. The levels come
+  // before the observations, whose codes mean them.
+  static constexpr Integer kFewestLevels = 4096;
+  // Test seam: the fewest a step copies.
+  static inline Integer FewestLevels = kFewestLevels;
   enum class Step { More, Done, Stale };
   Step CopyStep(const DataWindow& data, Integer cells = kCopyStep);
   // Every step at once.
@@ -80,9 +87,10 @@ class PartCopy {
   std::vector<Double> copiedLevels_;
   std::vector<String> continuous_, categorical_;
   std::vector<Integer> from_, groups_, levels_;
-  // The level names of each categorical variable (its codes mean them).
-  std::vector<std::vector<String>> levelNames_;
   Integer observations_ = 0;
+  // The categorical variable whose levels are being copied, past the last
+  // once all are.
+  Integer levelsOf_ = 1;
   Integer copied_ = -1;  // observations copied; -1 before the first step
   std::unique_ptr<DataWindow> copy_;
 };

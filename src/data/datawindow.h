@@ -223,10 +223,18 @@ class DataWindow {
   // The same for categorical variables: BeginCategoricalCopies gives the
   // copy, whose arrays hold this one's observations, the variables groups
   // (element 0 unused) as its categorical variables 1, 2, ...: their names,
-  // levels and room for their codes and cell texts; CopyCategorical then
-  // copies observations first .. last of the copy's variable k from this
-  // one's variable v, the parts in order.
+  // their number of levels and room for their codes and cell texts;
+  // CopyLevels then copies their level names and the texts their cells'
+  // numbers stand for, and CopyCategorical copies observations first ..
+  // last of the copy's variable k from this one's variable v, the parts in
+  // order, once its levels are whole.
   void BeginCategoricalCopies(const std::vector<Integer>& groups, DataWindow& copy) const;
+  // Copies at most `most` more of the level names and texts of variable v
+  // into the copy's variable k, taking those it copied off most; returns how
+  // many are left, or -1 when the texts copied so far are no longer those
+  // this data set numbers its cells by (the copy must begin again). A
+  // million persons' names take the main thread long to copy at once.
+  Integer CopyLevels(Integer v, Integer k, Integer& most, DataWindow& copy) const;
   void CopyCategorical(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const;
 
   // ---- Looking up names (letter case ignored; 0 when absent) ----
@@ -568,6 +576,10 @@ class DataWindow {
   // The cell texts of observations first .. last of variable v, read cell
   // by cell into out, a copy's texts of that variable.
   void CopyCellTexts(Integer v, Integer first, Integer last, CopiedTexts& out) const;
+  // How many texts the table's numbers of categorical variable v stand for,
+  // and its dictionary's, when a copy may read them so; else -1.
+  Integer TableCodeTexts(Integer v) const;
+  Integer DictionaryTexts(Integer v) const;
 
   CellTable table_;
   // Where each variable comes from. Those kept for every column hold 32

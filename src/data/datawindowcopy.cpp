@@ -2,6 +2,7 @@
 // reads while the data set itself may be edited or closed.
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -53,7 +54,11 @@ std::unique_ptr<DataWindow> DataWindow::CopyOfVariables(const std::vector<String
   }
 
   BeginCategoricalCopies(groups, *copy);
-  for (Integer k = 1; k <= levelled; ++k) CopyCategorical(At(groups, k), k, 1, n, *copy);
+  for (Integer k = 1; k <= levelled; ++k) {
+    Integer all = std::numeric_limits<Integer>::max();
+    CopyLevels(At(groups, k), k, all, *copy);
+    CopyCategorical(At(groups, k), k, 1, n, *copy);
+  }
 
   copy->Sliced = Sliced;
   copy->ConfidenceLevel = ConfidenceLevel;
@@ -97,7 +102,8 @@ void DataWindow::BeginCategoricalCopies(const std::vector<Integer>& groups, Data
     copy.CategoricalVariable.push_back(At(CategoricalVariable, v));
     copy.TreatAsCategorical.push_back(flag(TreatAsCategorical, v));
     copy.PossiblyContinuous.push_back(flag(PossiblyContinuous, v));
-    copy.Group.push_back(v < static_cast<Integer>(Group.size()) ? Group[Index(v)] : StringVector());
+    // The level names come with CopyLevels.
+    copy.Group.emplace_back();
     copy.Groups.push_back(v < static_cast<Integer>(Groups.size()) ? Groups[Index(v)] : 0);
     // The codes as wide as this data set holds them, observation 0 (code 0)
     // included.
@@ -111,18 +117,56 @@ void DataWindow::BeginCategoricalCopies(const std::vector<Integer>& groups, Data
     CopiedTexts& out = copy.copiedTexts_[Index(k)];
     out.number.reserve(static_cast<std::size_t>(n) + 1);
     out.number.push_back(0);
-    const Integer column = At(categoricalColumn_, v), numeric = At(categoricalNumeric_, v);
-    const LevelDictionary* numbered = v < static_cast<Integer>(dictionary_.size()) ? &dictionary_[Index(v)] : nullptr;
-    if (column >= 0 && column < table_.ColumnCount() && table_.ColumnCodeCount(column) >= 0) {
+    if (TableCodeTexts(v) >= 0)
       out.from = CopiedTexts::From::TableCodes;
-      for (Integer c = 1; c <= table_.ColumnCodeCount(column); ++c)
-        out.text.emplace_back(table_.CodeText(column, static_cast<std::uint32_t>(c)));
-    } else if (numeric == 0 && numbered && numbered->Observations() >= n && !numbered->UsesTableCodes()) {
+    else if (DictionaryTexts(v) >= 0)
       out.from = CopiedTexts::From::Dictionary;
-      for (Integer c = 1; c <= numbered->Count(); ++c)
-        out.text.emplace_back(numbered->Text(static_cast<std::uint32_t>(c)));
-    }
   }
+}
+
+Integer DataWindow::TableCodeTexts(Integer v) const {
+  const Integer column = At(categoricalColumn_, v);
+  return column >= 0 && column < table_.ColumnCount() ? table_.ColumnCodeCount(column) : -1;
+}
+
+Integer DataWindow::DictionaryTexts(Integer v) const {
+  const LevelDictionary* numbered = v < static_cast<Integer>(dictionary_.size()) ? &dictionary_[Index(v)] : nullptr;
+  const bool usable = At(categoricalNumeric_, v) == 0 && numbered && numbered->Observations() >= Observations &&
+                      !numbered->UsesTableCodes();
+  return usable ? numbered->Count() : -1;
+}
+
+Integer DataWindow::CopyLevels(Integer v, Integer k, Integer& most, DataWindow& copy) const {
+  static const std::vector<String> kNone(1);
+  const std::vector<String>& names = v >= 1 && v < static_cast<Integer>(Group.size()) ? Group[Index(v)].Name : kNone;
+  std::vector<String>& copiedNames = copy.Group[Index(k)].Name;
+  copiedNames.resize(std::max<std::size_t>(copiedNames.size(), 1));
+  // Room for them all at once: growing would move a million names at a step.
+  copiedNames.reserve(names.size());
+  const Integer namesLeft = UpperBound(names) - UpperBound(copiedNames);
+  if (namesLeft < 0) return -1;
+  const Integer nameCount = std::min(namesLeft, std::max<Integer>(most, 0));
+  const auto from = names.begin() + static_cast<std::ptrdiff_t>(copiedNames.size());
+  copiedNames.insert(copiedNames.end(), from, from + static_cast<std::ptrdiff_t>(nameCount));
+  most -= nameCount;
+
+  // The texts as far as the source numbers them now: one that numbers
+  // fewer than were copied, or none at all, is no longer the one they came
+  // from.
+  CopiedTexts& out = copy.copiedTexts_[Index(k)];
+  if (out.from == CopiedTexts::From::Cells) return namesLeft - nameCount;
+  const bool coded = out.from == CopiedTexts::From::TableCodes;
+  const Integer texts = coded ? TableCodeTexts(v) : DictionaryTexts(v), copied = UpperBound(out.text);
+  if (texts < copied) return -1;
+  const Integer last = copied + std::min(texts - copied, std::max<Integer>(most, 0));
+  out.text.reserve(static_cast<std::size_t>(texts) + 1);
+  for (Integer c = copied + 1; c <= last; ++c) {
+    const auto number = static_cast<std::uint32_t>(c);
+    out.text.emplace_back(coded ? table_.CodeText(At(categoricalColumn_, v), number)
+                                : dictionary_[Index(v)].Text(number));
+  }
+  most -= last - copied;
+  return namesLeft - nameCount + texts - last;
 }
 
 void DataWindow::CopyCategorical(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const {
@@ -144,7 +188,8 @@ void DataWindow::CopyCategorical(Integer v, Integer k, Integer first, Integer la
   if (out.number.size() < static_cast<std::size_t>(last) + 1) out.number.resize(static_cast<std::size_t>(last) + 1, 0);
   const Integer column = At(categoricalColumn_, v), numeric = At(categoricalNumeric_, v);
   if (out.from == CopiedTexts::From::TableCodes) {
-    const auto coded = static_cast<std::uint32_t>(table_.ColumnCodeCount(column));
+    // Only the numbers of the texts copied are known.
+    const auto coded = static_cast<std::uint32_t>(UpperBound(out.text));
     bool known = true;
     table_.VisitCodes(column, first - 1, std::min(last, table_.RowCount()), [&](Integer row, std::uint32_t code) {
       const Integer i = row + 1;

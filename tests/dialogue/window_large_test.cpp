@@ -19,17 +19,20 @@ const char* const kSentences[] = {
     "Tell me about J\xC3\xBCrgen.",                        "What is the smoking status of Cal?",
 };
 
-// Every data set counts as large, and a step copies one observation.
+// Every data set counts as large, and a step copies one observation, or
+// one level name or text before them.
 class LargeDialogueTest : public DialogueTest {
  protected:
   void SetUp() override {
     DialogueTest::SetUp();
     BesideWork::From = 1;
     QuorlaneWindow::CopyPart = 1;
+    BesideWork::PartCopy::FewestLevels = 1;
   }
   void TearDown() override {
     BesideWork::From = BesideWork::kFrom;
     QuorlaneWindow::CopyPart = BesideWork::PartCopy::kCopyStep;
+    BesideWork::PartCopy::FewestLevels = BesideWork::PartCopy::kFewestLevels;
     BesideWork::LetGoFrom = BesideWork::kLetGoFrom;
     BesideWork::AtLetGoStart = nullptr;
     DialogueTest::TearDown();
