@@ -20,6 +20,19 @@ namespace {
 constexpr auto* At = &Platform::Index;
 }  // namespace
 
+const LevelDictionary* DataWindow::CellTextsNumbered(Integer column) const {
+  if (!copiedTexts_.empty() || column < 0 || column >= table_.ColumnCount() ||
+      column >= static_cast<Integer>(columnCategorical_.size()) || table_.ColumnCodeCount(column) >= 0 ||
+      table_.RowCount() < Observations)
+    return nullptr;
+  const Integer v = columnCategorical_[At(column)];
+  if (v < 1 || v >= static_cast<Integer>(dictionary_.size()) || v >= static_cast<Integer>(categoricalColumn_.size()) ||
+      v >= static_cast<Integer>(categoricalNumeric_.size()) || categoricalColumn_[At(v)] != column || categoricalNumeric_[At(v)] != 0)
+    return nullptr;
+  const LevelDictionary& d = dictionary_[At(v)];
+  return d.Observations() >= Observations && !d.UsesTableCodes() ? &d : nullptr;
+}
+
 void DataWindow::GetGroups() {
   GetGroupsQuiet();
 }

@@ -251,6 +251,11 @@ class DataWindow {
   // observations (counted over all observations, whatever the slice), with
   // more than 10 observations.
   bool IndexVariable(Integer v) const;
+  // The numbering of the texts of table column column, where it is a text
+  // variable's own over every observation (observation i's cell is the
+  // text of its number, 0 the empty one, as the cells stand now); null
+  // where there is none such: a number or coded column, a copy.
+  const LevelDictionary* CellTextsNumbered(Integer column) const;
   // levels(1 .. Groups(v)) = the level texts; element 0 is not written.
   void Names(Integer v, std::vector<String>& levels) const;
 

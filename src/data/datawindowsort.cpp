@@ -147,7 +147,14 @@ void DataWindow::CarryArraysAlong(const std::vector<Integer>& perm) {
       }
     });
   }
-  if (static_cast<Integer>(Observation.size()) == n + 1) {
+  if (static_cast<Integer>(Observation.size()) == n + 1 && PartsOf(n) == 1) {
+    // On one thread the records are gathered into a new array at once.
+    ObservationRecords records;
+    records.reserve(Observation.size());
+    records.push_back(Observation[0]);
+    for (Integer i = 1; i <= n; ++i) records.push_back(Observation[At(perm[At(i - 1)] + 1)]);
+    Observation.swap(records);
+  } else if (static_cast<Integer>(Observation.size()) == n + 1) {
     // A copy made at once (making records anew draws their jitter), then
     // gathered from in parts.
     const ObservationRecords records = Observation;

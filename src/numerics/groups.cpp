@@ -201,6 +201,8 @@ void GroupCollector::Start(const DataWindow& data) {
   started_ = true;
   groups_.assign(1, String());
   numberOf_.Clear();
+  numbered_ = false;
+  met_.clear();
   const CellTable& table = data.DataBox();
   column_ = ColumnOf(data, heading_);
   version_ = table.Version();
@@ -220,16 +222,79 @@ void GroupCollector::Start(const DataWindow& data) {
     return;
   }
   next_ = 0;
-  // Room for as many texts as rows, up to a million, made at once: a table
-  // of a million texts made again as it grows would hold up the step that
-  // grows it.
-  numberOf_.Reserve(static_cast<std::size_t>(std::min(rows_, Integer{1} << 20)));
+  // A text column the data set numbered when it classified it: each row's
+  // number is read, and a text looked up only where its number is new,
+  // once for each distinct text instead of once for each row.
+  const LevelDictionary* levels = data.CellTextsNumbered(column_);
+  numbered_ = levels != nullptr;
+  met_.assign(levels ? static_cast<std::size_t>(levels->Count()) + 1 : 0, 0);
+  // Room for as many texts as rows (or texts numbered), up to a million,
+  // made at once: a table of a million texts made again as it grows would
+  // hold up the step that grows it.
+  numberOf_.Reserve(static_cast<std::size_t>(std::min({rows_, Integer{1} << 20, levels ? levels->Count() : rows_})));
 }
+
+namespace {
+
+// A cell's text in small letters (ASCII ones turned at once).
+void LowerInto(std::string_view cell, String& lower) {
+  lower.assign(cell);
+  if (std::all_of(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 128; })) {
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  } else {
+    lower = Platform::ToLower(lower);
+  }
+}
+
+}  // namespace
 
 bool GroupCollector::Step(const DataWindow& data, Integer rows) {
   const CellTable& table = data.DataBox();
   if (!started_ || table.Version() != version_ || data.Observations != rows_) Start(data);
-  const Integer until = std::min(rows_, next_ + std::max<Integer>(rows, 1));
+  rows = std::max<Integer>(rows, 1);
+  const LevelDictionary* levels = numbered_ ? data.CellTextsNumbered(column_) : nullptr;
+  if (levels && static_cast<std::size_t>(levels->Count()) + 1 == met_.size()) {
+    // A number read costs about a sixteenth of a text looked up: a step
+    // reads as many more numbers as the texts new to it leave time for.
+    for (Integer spent = 0; next_ < rows_ && spent < rows * kNumbersPerRow;) {
+      const Integer until = std::min(rows_, next_ + rows);
+      spent += until - next_ + kNumbersPerRow * ReadNumbers(table, *levels, next_, until);
+      next_ = until;
+    }
+  } else {
+    // The numbering went since the start (the table's version would tell a
+    // change of its cells): every row is read again from its cell.
+    if (numbered_) {
+      numbered_ = false;
+      groups_.assign(1, String());
+      numberOf_.Clear();
+      next_ = 0;
+    }
+    const Integer until = std::min(rows_, next_ + rows);
+    ReadCells(table, next_, until);
+    next_ = std::max(next_, until);
+  }
+  return next_ >= rows_;
+}
+
+Integer GroupCollector::ReadNumbers(const CellTable& table, const LevelDictionary& levels, Integer from,
+                                    Integer until) {
+  String lower;
+  Integer met = 0;
+  // Observation i is row i - 1.
+  levels.VisitNumbers(table, from + 1, until, [&](Integer, std::uint32_t number) {
+    if (number == 0 || met_[number]) return;
+    met_[number] = 1;
+    ++met;
+    const std::string_view text = levels.Text(number);
+    LowerInto(text, lower);
+    if (numberOf_.Add(lower)) groups_.emplace_back(text);
+  });
+  return met;
+}
+
+void GroupCollector::ReadCells(const CellTable& table, Integer from, Integer until) {
   // Texts seen so far, by their lower-case form: one look-up per row instead
   // of a comparison with every text found before. The rows are looked up a
   // batch at a time, the place of each in the table asked for from memory
@@ -247,24 +312,16 @@ bool GroupCollector::Step(const DataWindow& data, Integer rows) {
       if (numberOf_.Add(batch[k].lower, batch[k].hash)) groups_.push_back(batch[k].cell);
     waiting = 0;
   };
-  table.VisitColumnRows(column_, next_, until, [&](Integer, std::string_view cell) {
+  table.VisitColumnRows(column_, from, until, [&](Integer, std::string_view cell) {
     if (cell.empty()) return;
     Row& row = batch[waiting];
     row.cell.assign(cell);
-    row.lower.assign(cell);
-    if (std::all_of(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 128; })) {
-      for (char& c : row.lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    } else {
-      row.lower = Platform::ToLower(row.lower);
-    }
+    LowerInto(cell, row.lower);
     row.hash = TextNumbers::Hash(row.lower);
     numberOf_.Prefetch(row.hash);
     if (++waiting == kBatch) lookUp();
   });
   lookUp();
-  next_ = std::max(next_, until);
-  return next_ >= rows_;
 }
 
 }  // namespace Numerics

@@ -86,8 +86,11 @@ class GroupCollector {
  public:
   explicit GroupCollector(String heading) : heading_(std::move(heading)) {}
   // Reads up to rows more rows of data's table (every text at once where
-  // the table keeps them in order already); true once every row is read.
+  // the table keeps them in order already; up to kNumbersPerRow times as
+  // many where the data set numbered the texts, whose numbers are read
+  // instead); true once every row is read.
   bool Step(const DataWindow& data, Integer rows);
+  static constexpr Integer kNumbersPerRow = 16;
   // Elements 1 to k: the texts as GetGroups gives them (valid once Step
   // said true).
   std::vector<String>& Groups() { return groups_; }
@@ -96,7 +99,14 @@ class GroupCollector {
 
  private:
   void Start(const DataWindow& data);
+  // Rows from to until - 1 read cell by cell, or by the numbers of their
+  // texts in levels (giving how many numbers were new).
+  void ReadCells(const CellTable& table, Integer from, Integer until);
+  Integer ReadNumbers(const CellTable& table, const LevelDictionary& levels, Integer from, Integer until);
   String heading_;
+  bool numbered_ = false;
+  // By the number of a text of the data set: whether a row gave it yet.
+  std::vector<char> met_;
   bool started_ = false;
   Integer column_ = -1, next_ = 0, rows_ = 0;
   std::uint64_t version_ = 0;

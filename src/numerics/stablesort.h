@@ -44,6 +44,18 @@ std::ptrdiff_t FromFirst(const T* a, std::ptrdiff_t na, const T* b, std::ptrdiff
 template <typename T, typename Less>
 void StableSortInParts(std::unique_ptr<T[]>& items, std::ptrdiff_t n, Integer parts, const Less& less,
                        const PartRunner& run) {
+  // Items in order already (a column sorted before, a running number) stay
+  // as they are; items each strictly after the next, so that no two are
+  // equal, come in the reverse order. A look at neighbours, which stops at
+  // the first pair that rules out both, decides it.
+  bool inOrder = true, reversed = true;
+  for (std::ptrdiff_t i = 1; i < n && (inOrder || reversed); ++i) {
+    const bool after = less(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(i - 1)]);
+    inOrder = inOrder && !after;
+    reversed = reversed && after;
+  }
+  if (inOrder) return;
+  if (reversed) return std::reverse(items.get(), items.get() + n);
   parts = std::clamp<Integer>(parts, 1, std::max<std::ptrdiff_t>(n, 1));
   // Stretch k holds items bound(k) .. bound(k + 1) - 1.
   const auto bound = [n, parts](Integer k) { return static_cast<std::ptrdiff_t>(n * k / parts); };

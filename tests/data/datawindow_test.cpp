@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -2013,6 +2014,50 @@ TEST(SortByColumn, OrdersAsCellByCellAndLeavesEveryArrayAsReadingTheSortedTable)
       EXPECT_EQ(w->Sliced, afresh->Sliced);
     }
     w->RemoveSlice(slice.ChildID);
+  }
+  Workers::SetThreadCount(0);
+}
+
+// Columns whose cells stand in order already, or in the reverse order, or
+// nearly so, sorted up, down and up again on one thread and on three: the
+// rows come in the order comparing their cells gives (equal cells keep
+// their rows' order, in a column in order downwards too), and each
+// observation keeps its jitter record.
+TEST(SortByColumn, ColumnsInOrderOrReversedSortAsCellByCell) {
+  constexpr int kRows = 9000;
+  String text = "id,up,upTies,down,downTies,almost,words,wordsDown\n";
+  char word[16], down[16];
+  for (int i = 0; i < kRows; ++i) {
+    std::snprintf(word, sizeof word, "%ck%05d", i % 2 ? 'K' : 'k', i / 2);
+    std::snprintf(down, sizeof down, "w%05d", kRows - i);
+    text += std::to_string(i) + "," + (i % 500 == 7 ? String("*") : std::to_string(i)) + "," +
+            std::to_string(i / 3) + "," + std::to_string(kRows - i) + ".5," + std::to_string((kRows - i) / 3) + "," +
+            std::to_string(i == kRows - 1 ? -1 : i) + "," + word + "," + down + "\n";
+  }
+  for (Integer column = 1; column <= 7; ++column) {
+    auto w = Open(text);
+    const bool numeric = column <= 5;
+    ASSERT_EQ(w->ContinuousID(w->DataBox().Heading(column)) > 0, numeric);
+    std::vector<double> jitter(kRows);
+    for (Integer r = 0; r < kRows; ++r) jitter[static_cast<std::size_t>(r)] = w->Records()[static_cast<std::size_t>(r) + 1].PositionX;
+    // Up on one thread leaves the column in order for the three.
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, column " << column);
+      Workers::SetThreadCount(threads);
+      for (bool ascending : {true, false, true}) {
+        const std::vector<Integer> rows = RowsSortedCellByCell(w->DataBox(), column, numeric, ascending);
+        std::vector<String> expected;
+        for (Integer r : rows) expected.push_back(w->DataBox().Cell(r, 0));
+        w->SortByColumn(column, ascending);
+        std::vector<String> sorted;
+        for (Integer r = 0; r < kRows; ++r) sorted.push_back(w->DataBox().Cell(r, 0));
+        ASSERT_EQ(sorted, expected) << ascending;
+        for (Integer r = 0; r < kRows; ++r)
+          ASSERT_EQ(w->Records()[static_cast<std::size_t>(r) + 1].PositionX,
+                    jitter[static_cast<std::size_t>(std::stoi(sorted[static_cast<std::size_t>(r)]))])
+              << ascending << " row " << r;
+      }
+    }
   }
   Workers::SetThreadCount(0);
 }

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "data/datafile.h"
 #include "numerics/extraction.h"
+#include "platform/text.h"
 #include "support/datasets.h"
 
 namespace groups_test {
@@ -226,6 +228,87 @@ TEST(TextNumbers, EachTextKeepsItsNumberAsTheTableGrows) {
   numbers.Clear();
   EXPECT_EQ(numbers.Count(), 0);
   EXPECT_EQ(numbers.Find("t7919"), 0);
+}
+
+// The texts of a column as one pass over its cells finds them: each in
+// small letters once, spelled as first met, empty cells never.
+std::vector<String> TextsOfCells(const DataWindow& data, Integer column) {
+  std::vector<String> texts(1);
+  std::unordered_set<String> seen;
+  for (Integer r = 0; r < data.Observations; ++r) {
+    const String cell = data.DataBox().Cell(r, column);
+    if (!cell.empty() && seen.insert(Platform::ToLower(cell)).second) texts.push_back(cell);
+  }
+  return texts;
+}
+
+// A text column the data set numbered gives, read by its numbers, the
+// texts a pass over its cells gives, in their order, with the number of
+// each in NumberOf: as read, after sorts (the numbers then stand in
+// another order than the rows first give them), after cells typed (a text
+// new to the column, one in other letters before its first meeting, a
+// cell emptied), read at once or a few rows at a step, and with the table
+// changed between two steps; each change on top of the ones before.
+TEST(GroupCollector, NumberedTextsGiveTheTextsOfTheCells) {
+  // More distinct texts than the table keeps as numbers of its own.
+  constexpr int kRows = 20000;
+  String text = "t,n,u\n";
+  for (int i = 0; i < kRows; ++i) {
+    const String t = i % 97 == 0 ? "*"
+                     : i % 101 == 0 ? String(i % 2 ? "Caf\u00e9" : "CAF\u00c9")
+                                    : String(i % 5 == 0 ? "X" : "x") + std::to_string(i * 7919 % 18000);
+    text += t + "," + std::to_string(i * 7919 % kRows) + ",u" + std::to_string(i % 3) + "\n";
+  }
+  struct Case {
+    const char* what;
+    void (*change)(DataWindow&);
+    Integer rowsPerStep;
+  };
+  const std::vector<Case> cases = {
+      {"as read", [](DataWindow&) {}, kRows},
+      {"as read, in steps", [](DataWindow&) {}, 7},
+      {"sorted by n", [](DataWindow& w) { w.SortByColumn(1, true); }, kRows},
+      {"sorted by t downwards", [](DataWindow& w) { w.SortByColumn(0, false); }, 5},
+      {"typed", [](DataWindow& w) {
+         ASSERT_TRUE(w.EditCell(0, 0, "NEW"));
+         ASSERT_TRUE(w.EditCell(4, 0, "x2"));
+         ASSERT_TRUE(w.EditCell(1, 0, ""));
+       }, kRows},
+      {"sorted, then typed", [](DataWindow& w) {
+         w.SortByColumn(1, false);
+         ASSERT_TRUE(w.EditCell(kRows - 1, 0, "last"));
+       }, 11},
+  };
+  Fixture f(text);
+  for (const Case& c : cases) {
+    c.change(*f.w);
+    ASSERT_NE(f.w->CellTextsNumbered(0), nullptr) << c.what;
+    GroupCollector collector("T");
+    Integer steps = 0;
+    while (!collector.Step(*f.w, c.rowsPerStep)) ASSERT_LT(++steps, kRows) << c.what;
+    const std::vector<String> cells = TextsOfCells(*f.w, 0);
+    ASSERT_GT(cells.size(), 17000u) << c.what;
+    EXPECT_EQ(collector.Groups(), cells) << c.what;
+    for (std::size_t k = 1; k < cells.size(); k += 97)
+      ASSERT_EQ(collector.NumberOf().Find(Platform::ToLower(cells[k])), static_cast<Integer>(k)) << c.what;
+    EXPECT_EQ(collector.NumberOf().Count(), static_cast<Integer>(cells.size()) - 1) << c.what;
+  }
+
+  // A cell typed between two steps: the reading starts again.
+  GroupCollector collector("t");
+  EXPECT_FALSE(collector.Step(*f.w, 10));
+  ASSERT_TRUE(f.w->EditCell(kRows - 10, 0, "Late"));
+  ASSERT_TRUE(f.w->EditCell(3, 0, "lATE"));
+  while (!collector.Step(*f.w, 10)) {
+  }
+  EXPECT_EQ(collector.Groups(), TextsOfCells(*f.w, 0));
+  // A coded column has no numbering of its own to be read by.
+  EXPECT_EQ(f.w->CellTextsNumbered(2), nullptr);
+  EXPECT_EQ(f.w->CellTextsNumbered(1), nullptr);
+  GroupCollector coded("u");
+  while (!coded.Step(*f.w, kRows)) {
+  }
+  EXPECT_EQ(coded.Groups(), TextsOfCells(*f.w, 2));
 }
 
 }  // namespace
