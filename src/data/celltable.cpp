@@ -310,7 +310,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // (an id, a measurement to many places): the column would only grow to
   // the limit and then be made plain, after numbering tens of thousands of
   // texts for nothing.
-  if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
+  if (k == kEarlyCodes && static_cast<double>(c.cells + cellsBeforePart) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
   if (!slotless) {
     Slots& slots = f.slots;
@@ -927,3 +927,5 @@ Integer CellTable::MemoryBytes() const {
 }
 
 void CellTable::Touch() { version_ = ++versions; }
+
+thread_local Integer CellTable::cellsBeforePart = 0;

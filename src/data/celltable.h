@@ -586,9 +586,13 @@ class CellTable {
   static Column JoinColumn(std::vector<CellTable>& parts, std::size_t column,
                                             std::vector<std::pair<Integer, String>>& longCells, Integer numberedAfter = 0);
   // StoreNewColumn's cells stored a part of the rows on each thread and the
-  // parts joined; false, with nothing changed, where that could store them
-  // otherwise than one pass would (or the rows are too few to share out).
+  // parts joined; false, with nothing changed, where the rows are too few to
+  // share out.
   // shownOf: the row each stored row shows at, empty in the stored order.
+  // While a part of a column's rows is stored on this thread: the column's
+  // cells before the part, which count towards the first cells of the
+  // column (AddCode).
+  static thread_local Integer cellsBeforePart;
   bool StoreNewColumnInParts(const std::function<std::string_view(Integer row)>& cellOf,
                              const std::vector<std::uint32_t>& shownOf);
   // Reserves each column's room for the rows the build is expected to reach,

@@ -60,8 +60,8 @@ bool CellTable::StoreNewColumnInParts(const std::function<std::string_view(Integ
                                       const std::vector<std::uint32_t>& shownOf) {
   // Each part holds at least the cells within which a column of nearly every
   // cell a new text is told (AddCode), so that the first part alone tells it
-  // as one pass does; a part's own numbers are counted when it holds a
-  // chunk of cells, as one pass counts them.
+  // as one pass does; a part's numbers are counted when it holds a chunk of
+  // cells, as one pass counts them.
   constexpr Integer kLeast = kEarlyCodes + kEarlyCodes / 4;
   static_assert(kLeast >= static_cast<Integer>(kStageChunk));
   const Integer perPart = Workers::ThreadCountSet() ? kLeast : 8 * kLeast;
@@ -78,6 +78,12 @@ bool CellTable::StoreNewColumnInParts(const std::function<std::string_view(Integ
   Workers::RunOver(storedRows_, parts, [&](Integer k) {
     CellTable& p = built[static_cast<std::size_t>(k)];
     const Integer from = firstOf(k), until = k + 1 == parts ? storedRows_ : firstOf(k + 1);
+    // A part after the first turns plain for too many texts alone, as one
+    // pass past the first cells does.
+    struct Before {
+      explicit Before(Integer cells) { cellsBeforePart = cells; }
+      ~Before() { cellsBeforePart = 0; }
+    } before(from);
     std::string_view cells[kMaxBlockRows];
     for (Integer first = from; first < until; first += kMaxBlockRows) {
       const Integer count = std::min(kMaxBlockRows, until - first);
@@ -92,17 +98,10 @@ bool CellTable::StoreNewColumnInParts(const std::function<std::string_view(Integ
     Column& c = p.base_[0];
     if (c.made && c.staged) PackStaged(c, p.staged_[0]);
   });
-  // A part after the first kept as plain text may be a run of new texts
-  // that one pass, past the first cells, numbers: one pass tells.
-  const Column& first = built[0].base_[0];
-  const bool firstPlain = first.made && !first.coded;
-  if (!firstPlain)
-    for (const CellTable& p : built)
-      if (p.base_[0].made && !p.base_[0].coded) return false;
+  // Any part kept as plain text, or parts numbered but with too many texts
+  // for the numbers once joined, make the column plain, as in one pass.
   std::vector<std::pair<Integer, String>> longCells;
   Column joined = JoinColumn(built, 0, longCells, storedRows_);
-  // Parts all numbered but joined as plain text hold too many texts for the
-  // numbers, which one pass finds as well.
   const Integer column = baseWidth_;
   base_.push_back(std::move(joined));
   ++baseWidth_;
