@@ -593,6 +593,9 @@ class CellTable {
   // cells before the part, which count towards the first cells of the
   // column (AddCode).
   static thread_local Integer cellsBeforePart;
+  // Whether the texts of parts' numbered columns (column 0 of each), all
+  // numbered in one column as after numberedAfter cells, fit its numbers.
+  static bool JoinedTextsFit(const std::vector<CellTable>& parts, Integer numberedAfter);
   bool StoreNewColumnInParts(const std::function<std::string_view(Integer row)>& cellOf,
                              const std::vector<std::uint32_t>& shownOf);
   // Reserves each column's room for the rows the build is expected to reach,

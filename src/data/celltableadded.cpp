@@ -99,12 +99,42 @@ bool CellTable::StoreNewColumnInParts(const std::function<std::string_view(Integ
     if (c.made && c.staged) PackStaged(c, p.staged_[0]);
   });
   // Any part kept as plain text, or parts numbered but with too many texts
-  // for the numbers once joined, make the column plain, as in one pass.
+  // for the numbers once joined, make the column plain, as in one pass: the
+  // numbered parts are then made plain each on its own thread, and the
+  // parts' texts joined as they stand.
+  bool plain = false;
+  std::size_t codes = 0, poolBytes = 0;
+  for (const CellTable& p : built) {
+    const Column& c = p.base_[0];
+    if (!c.made) continue;
+    plain = plain || !c.coded;
+    if (c.coded) codes += CodeCount(c) - 1, poolBytes += c.isFull ? c.full->pool.size() : c.FewTextBytes();
+  }
+  if (!plain && (codes > kMaxCodes || poolBytes >= (std::size_t{1} << 31))) plain = !JoinedTextsFit(built, storedRows_);
+  if (plain)
+    Workers::RunOver(storedRows_, parts, [&](Integer k) {
+      CellTable& p = built[static_cast<std::size_t>(k)];
+      if (p.base_[0].made && p.base_[0].coded) p.MakePlain(0);
+    });
   std::vector<std::pair<Integer, String>> longCells;
   Column joined = JoinColumn(built, 0, longCells, storedRows_);
   const Integer column = baseWidth_;
   base_.push_back(std::move(joined));
   ++baseWidth_;
   for (auto& [row, text] : longCells) extra_[KeyOf(row, column) | (Key{1} << 63)] = std::move(text);
+  return true;
+}
+
+bool CellTable::JoinedTextsFit(const std::vector<CellTable>& parts, Integer numberedAfter) {
+  Column joined;
+  joined.cells = static_cast<std::uint32_t>(numberedAfter);
+  joined.staged = true;
+  for (const CellTable& p : parts) {
+    const Column& c = p.base_[0];
+    if (!c.made || !c.coded) continue;
+    std::uint32_t code = 0;
+    for (std::uint32_t k = 1; k < CodeCount(c); ++k)
+      if (!CodeOf(joined, PoolText(c, k), code)) return false;
+  }
   return true;
 }

@@ -717,7 +717,7 @@ TEST(CellStore, AColumnAddedInPartsIsStoredAsOnePassStoresIt) {
       {"a new text on every row from the start", [&](Integer r) { return r % 500 == 0 ? longText + "a" : "id" + std::to_string(r); }},
       {"a run of new texts in a later part", [](Integer r) { return r < 2 * kPart ? "k" + std::to_string(r % 5) : "n" + std::to_string(r); }},
       {"more texts than numbers hold, each part numbered",
-       [](Integer r) { return r % kPart < 5000 ? String("rep") : "t" + std::to_string(r); }},
+       [&](Integer r) { return r % kPart < 5000 ? (r % 1000 == 7 ? longText : String("rep")) : "t" + std::to_string(r); }},
       {"plain at first, a few texts later", [](Integer r) { return r < kPart ? "u" + std::to_string(r) : String("w"); }},
   };
   CellTable base;
