@@ -310,7 +310,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // (an id, a measurement to many places): the column would only grow to
   // the limit and then be made plain, after numbering tens of thousands of
   // texts for nothing.
-  if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
+  if (k == kEarlyCodes && static_cast<double>(c.cells + cellsBeforePart) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
   if (!slotless) {
     Slots& slots = f.slots;
@@ -504,48 +504,6 @@ void CellTable::AppendColumnCells(Integer column, const std::string_view* cells,
     return;
   }
   for (; i < count; ++i) AppendPlain(c, column, Stored(cells[i]));
-}
-
-bool CellTable::StoreNewColumn(Integer column, const std::function<std::string_view(Integer row)>& cellOf) {
-  // Only the first column beyond the stored ones, holding no cell yet, can
-  // become a stored one of its own: any other keeps its cells one by one.
-  if (building_ || column != baseWidth_ || column >= columns_ || static_cast<Integer>(base_.size()) != baseWidth_)
-    return false;
-  if (column < static_cast<Integer>(extraInColumn_.size()) && extraInColumn_[static_cast<std::size_t>(column)] > 0)
-    return false;
-  FitCellsBeforeChange(column, column);
-  Touch();
-  constexpr std::uint32_t kNotShown = 0xFFFFFFFFu;
-  std::vector<std::uint32_t> shownOf;
-  if (!order_.empty()) {
-    shownOf.assign(static_cast<std::size_t>(storedRows_), kNotShown);
-    for (Integer r = 0; r < rows_; ++r) shownOf[order_[static_cast<std::size_t>(r)]] = static_cast<std::uint32_t>(r);
-  }
-  base_.emplace_back();
-  ++baseWidth_;
-  // Stored as a build stores a column read from a file: staged a chunk at a
-  // time, then packed.
-  building_ = true;
-  staged_.resize(base_.size());
-  const Integer expectedBefore = expectedRows_;
-  expectedRows_ = storedRows_;
-  std::string_view cells[kMaxBlockRows];
-  for (Integer first = 0; first < storedRows_; first += kMaxBlockRows) {
-    const Integer count = std::min(kMaxBlockRows, storedRows_ - first);
-    for (Integer j = 0; j < count; ++j) {
-      const Integer stored = first + j;
-      const Integer row = shownOf.empty() ? stored : shownOf[static_cast<std::size_t>(stored)];
-      cells[j] = row == kNotShown || row >= rows_ ? std::string_view() : cellOf(row);
-    }
-    AppendColumnCells(column, cells, count, first);
-  }
-  Column& c = base_.back();
-  if (c.made && c.staged) PackStaged(c, staged_.back());
-  if (c.made && c.coded && KeepsNoSlots(c)) DropSlots(c);
-  std::vector<Staged>().swap(staged_);
-  building_ = false;
-  expectedRows_ = expectedBefore;
-  return true;
 }
 
 CellTable::RowBlock::RowBlock(Integer width)
@@ -803,7 +761,7 @@ void CellTable::PackStaged(Column& c, Staged& staged) {
 }
 
 CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size_t column,
-                                                        std::vector<std::pair<Integer, String>>& longCells) {
+                                                        std::vector<std::pair<Integer, String>>& longCells, Integer numberedAfter) {
   Integer total = 0;
   bool any = false, allCoded = true;
   auto part = [&](std::size_t k) -> const Column* {
@@ -824,6 +782,11 @@ CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size
     // appear in; each part's numbers are then renumbered into the joined ones.
     std::vector<std::vector<std::uint32_t>> renumber(parts.size());
     bool fits = true;
+    // Numbered as after numberedAfter cells, whose numbers are not packed yet.
+    if (numberedAfter > 0) {
+      joined.cells = static_cast<std::uint32_t>(numberedAfter);
+      joined.staged = true;
+    }
     for (std::size_t k = 0; k < parts.size() && fits; ++k) {
       const Column* c = part(k);
       if (!c) continue;
@@ -831,6 +794,7 @@ CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size
       for (std::uint32_t code = 1; code < CodeCount(*c) && fits; ++code)
         fits = CodeOf(joined, PoolText(*c, code), renumber[k][code]);
     }
+    joined.staged = false;
     if (fits) {
       Column& m = joined;
       Full& f = m.MakeFull();
@@ -963,3 +927,5 @@ Integer CellTable::MemoryBytes() const {
 }
 
 void CellTable::Touch() { version_ = ++versions; }
+
+thread_local Integer CellTable::cellsBeforePart = 0;

@@ -85,6 +85,8 @@ class CellTable {
   // cellOf(row) for each row, kept as a column read from a file is. The
   // cells read back as SetCell on each would leave them. False, with nothing
   // changed, for any other column, whose cells are then written one by one.
+  // cellOf may be called on several threads at once (a long column is
+  // stored a part of its rows on each core).
   bool StoreNewColumn(Integer column, const std::function<std::string_view(Integer row)>& cellOf);
 
   // Appends a row whose first cell is firstCell and whose other cells are empty.
@@ -578,8 +580,24 @@ class CellTable {
   }
   void MakePlain(Integer column);
   // One column of JoinBuilt; long cells go to longCells (stored row, text).
+  // The texts are numbered as if numberedAfter cells came before them: a
+  // count beyond the first cells a column of nearly every cell a new text
+  // is told by (AddCode) numbers every text the parts hold.
   static Column JoinColumn(std::vector<CellTable>& parts, std::size_t column,
-                                            std::vector<std::pair<Integer, String>>& longCells);
+                                            std::vector<std::pair<Integer, String>>& longCells, Integer numberedAfter = 0);
+  // StoreNewColumn's cells stored a part of the rows on each thread and the
+  // parts joined; false, with nothing changed, where the rows are too few to
+  // share out.
+  // shownOf: the row each stored row shows at, empty in the stored order.
+  // While a part of a column's rows is stored on this thread: the column's
+  // cells before the part, which count towards the first cells of the
+  // column (AddCode).
+  static thread_local Integer cellsBeforePart;
+  // Whether the texts of parts' numbered columns (column 0 of each), all
+  // numbered in one column as after numberedAfter cells, fit its numbers.
+  static bool JoinedTextsFit(const std::vector<CellTable>& parts, Integer numberedAfter);
+  bool StoreNewColumnInParts(const std::function<std::string_view(Integer row)>& cellOf,
+                             const std::vector<std::uint32_t>& shownOf);
   // Reserves each column's room for the rows the build is expected to reach,
   // so that the stores grow in one step and leave no freed copies behind.
   void ReserveExpected();

@@ -1,4 +1,5 @@
 #include "data/celltable.h"
+#include "data/workers.h"
 
 #include <gtest/gtest.h>
 
@@ -692,6 +693,76 @@ TEST(CellStore, HeadingsOfEveryLengthShowAsGivenAndAsRenamed) {
     EXPECT_EQ(assigned.Heading(static_cast<Integer>(c)), headings[(c + 1) % headings.size()]) << c;
   }
   EXPECT_EQ(assigned.Heading(12), String(40, 'z'));
+}
+
+// A column added to a long table is stored a part of its rows on each core:
+// cells, numbers, texts and counts as one pass stores them, whatever each
+// part holds. Each part holds the 20,480 cells by which a column of nearly
+// every cell a new text turns plain.
+TEST(CellStore, AColumnAddedInPartsIsStoredAsOnePassStoresIt) {
+  constexpr Integer kParts = 5, kPart = 20480, kRows = kParts * kPart + 77;
+  const String longText(300, 'y');
+  struct Case {
+    const char* what;
+    std::function<String(Integer row)> cell;
+    bool reordered = false;
+  };
+  const std::vector<Case> cases = {
+      {"few texts, missing cells and a long text",
+       [&](Integer r) { return r % 11 == 0 ? String() : r % 13 == 0 ? String("*") : r % 997 == 0 ? longText : "g" + std::to_string(r % 4); }},
+      {"the same, shown in another order",
+       [&](Integer r) { return r % 11 == 0 ? String() : r % 997 == 0 ? longText : "g" + std::to_string(r % 4); }, true},
+      {"empty until the last part", [](Integer r) { return r < 4 * kPart + 9 ? String() : "late" + std::to_string(r % 3); }},
+      {"17,000 texts, each on six rows spread over every part", [](Integer r) { return "s" + std::to_string(r * 7919 % kRows / 6); }},
+      {"a new text on every row from the start", [&](Integer r) { return r % 500 == 0 ? longText + "a" : "id" + std::to_string(r); }},
+      {"a run of new texts in a later part", [](Integer r) { return r < 2 * kPart ? "k" + std::to_string(r % 5) : "n" + std::to_string(r); }},
+      {"more texts than numbers hold, each part numbered",
+       [&](Integer r) { return r % kPart < 5000 ? (r % 1000 == 7 ? longText : String("rep")) : "t" + std::to_string(r); }},
+      {"plain at first, a few texts later", [](Integer r) { return r < kPart ? "u" + std::to_string(r) : String("w"); }},
+  };
+  CellTable base;
+  base.BeginBuild({"id"}, 0);
+  for (Integer r = 0; r < kRows; ++r) {
+    base.BeginRow();
+    base.AddField(r % 3 ? "a" : "b");
+    base.EndRow();
+  }
+  base.EndBuild();
+  std::vector<String> cells(static_cast<std::size_t>(kRows));
+  for (const Case& c : cases) {
+    for (Integer r = 0; r < kRows; ++r) cells[static_cast<std::size_t>(r)] = c.cell(r);
+    CellTable tables[2] = {base, base};
+    for (int k = 0; k < 2; ++k) {
+      CellTable& t = tables[k];
+      if (c.reordered) {
+        std::vector<Integer> order(static_cast<std::size_t>(kRows));
+        for (Integer r = 0; r < kRows; ++r) order[static_cast<std::size_t>(r)] = (r * 31337) % kRows;
+        t.ReorderRows(order);
+      }
+      // One thread stores it in one pass, five in parts.
+      Workers::SetThreadCount(k == 0 ? 1 : static_cast<int>(kParts));
+      t.SetColumnCount(2);
+      ASSERT_TRUE(t.StoreNewColumn(1, [&](Integer r) { return std::string_view(cells[static_cast<std::size_t>(r)]); })) << c.what;
+      Workers::SetThreadCount(0);
+    }
+    const CellTable &one = tables[0], &parts = tables[1];
+    ASSERT_EQ(parts.ColumnCodeCount(1), one.ColumnCodeCount(1)) << c.what;
+    const Integer codes = one.ColumnCodeCount(1);
+    for (Integer code = 1; code <= codes; ++code)
+      ASSERT_EQ(parts.CodeText(1, static_cast<std::uint32_t>(code)), one.CodeText(1, static_cast<std::uint32_t>(code))) << c.what;
+    const std::uint32_t *counted = one.CodeCells(1), *countedInParts = parts.CodeCells(1);
+    ASSERT_EQ(countedInParts != nullptr, counted != nullptr) << c.what;
+    if (counted) {
+      EXPECT_EQ(std::vector<std::uint32_t>(countedInParts + 1, countedInParts + codes + 1),
+                std::vector<std::uint32_t>(counted + 1, counted + codes + 1))
+          << c.what;
+    }
+    Integer firstDifference = -1;
+    for (Integer r = 0; r < kRows && firstDifference < 0; ++r)
+      if (parts.CellView(r, 1) != one.CellView(r, 1) || (codes >= 0 && parts.CellCode(r, 1) != one.CellCode(r, 1))) firstDifference = r;
+    EXPECT_EQ(firstDifference, -1) << c.what;
+    EXPECT_EQ(parts.CellView(kRows - 1, 1), std::string_view(cells.back()) == "*" ? "" : cells.back()) << c.what;
+  }
 }
 
 }  // namespace
