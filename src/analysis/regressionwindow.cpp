@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analysis/residualswindow.h"
 #include "analysis/resultrows.h"
@@ -301,7 +302,7 @@ void RegressionWindow::EditResiduals() {
 void RegressionWindow::OpenResiduals(ResidualsReady& ready) {
   ShowAtWork();
   if (!ready.Message.empty()) return Platform::ShowAlert(ready.Message);
-  OpenResidualsDialog(*DataSet, ready.Series);
+  OpenResidualsDialog(*DataSet, std::move(ready.Series));
 }
 
 void RegressionWindow::EditSwapAxes() {
