@@ -29,6 +29,7 @@
 
 #include "analysis/principalcomponents.h"
 #include "analysis/principalwindow.h"
+#include "analysis/residualswindow.h"
 #include "app/menutable.h"
 #include "app/parvex.h"
 #include "data/datatablewindow.h"
@@ -538,6 +539,44 @@ void BM_TypeChangeOnRows(benchmark::State& state) {
   TurnCounters(state, answer, longest, shown);
 }
 BENCHMARK(BM_TypeChangeOnRows)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Edit > Residuals... chosen in a Regression window open on the data set of
+// range(0) rows, its fit shown: answer_ms, until the main thread is free
+// after the choice, longest_ms, the longest single turn of the main thread
+// until no work runs, shown_ms, until then, with the Residuals dialog open.
+void BM_ResidualsFromRegressionOnRows(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+  if (!data || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Integer before = Platform::Windows::Count();
+    if (!Platform::ChooseMenuItem("AnalyseRegression") || Platform::Windows::Count() <= before) {
+      state.SkipWithError("the window did not open");
+      break;
+    }
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!Platform::ChooseMenuItem("EditResiduals")) {
+      state.SkipWithError("Residuals could not be chosen");
+      break;
+    }
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+    if (!dynamic_cast<ResidualsWindow*>(Platform::Windows::Front())) {
+      state.SkipWithError("the Residuals dialog did not open");
+      break;
+    }
+    CloseOthersUntimed(state, data);
+  }
+  TurnCounters(state, answer, longest, shown);
+}
+BENCHMARK(BM_ResidualsFromRegressionOnRows)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // A heading of the data window clicked as a user clicks it, which sorts the
 // rows by its column, on the data set of range(0) rows (range(1): 0 a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analysis/residualswindow.h"
 #include "analysis/resultrows.h"
@@ -174,6 +175,8 @@ RegressionWindow::WindowSettings RegressionWindow::Settings() const {
 
 void RegressionWindow::SingleRegression() {
   if (!ready_ || !DataSet) return;
+  // Residuals under way were asked of other choices or other data.
+  residuals_.Stop();
   const WindowSettings settings = Settings();
   if (!BesideWork::WorkedBeside(*DataSet)) {
     work_.Stop();
@@ -202,6 +205,17 @@ void RegressionWindow::ShowFit(RegressionAnalysis::Result& r) {
   result_ = std::move(r);
   Show(result_);
   ShowPrediction();
+  ShowAtWork();
+}
+
+void RegressionWindow::DataEdited() {
+  // Residuals of the data before the edit would land in rows that changed.
+  residuals_.Stop();
+  // A copy under way would hold the data from before the edit in part.
+  if (work_.Copying())
+    SingleRegression();
+  else
+    ShowAtWork();
 }
 
 void RegressionWindow::OnResizeDone() {
@@ -264,9 +278,31 @@ void RegressionWindow::EditResiduals() {
   if (!DataSet) return;
   // A fit of the pair as the data stand now, so that every value lands in
   // its own row.
-  const RegressionAnalysis::ResidualColumns columns = RegressionAnalysis::ResidualsNow(*DataSet, Settings());
-  if (!columns.Message.empty()) return Platform::ShowAlert(columns.Message);
-  OpenResidualsDialog(*DataSet, RegressionAnalysis::SeriesOf(columns));
+  const RegressionAnalysis::Settings settings = Settings();
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    const RegressionAnalysis::ResidualColumns columns = RegressionAnalysis::ResidualsNow(*DataSet, settings);
+    if (!columns.Message.empty()) return Platform::ShowAlert(columns.Message);
+    OpenResidualsDialog(*DataSet, RegressionAnalysis::SeriesOf(columns));
+    return;
+  }
+  // The copy keeps every observation in its place, so its residuals are
+  // the data set's by observation.
+  residuals_.Start(std::make_shared<ResidualsWork>(
+                       *DataSet, std::vector<String>{settings.Response, settings.Predictor}, std::vector<String>{},
+                       [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                         const RegressionAnalysis::ResidualColumns columns =
+                             RegressionAnalysis::ResidualsNow(copy.Copied(), settings);
+                         ResidualsReady ready{columns.Message, {}};
+                         if (ready.Message.empty()) ready.Series = RegressionAnalysis::SeriesOf(columns);
+                         return ready;
+                       }),
+                   true);
+}
+
+void RegressionWindow::OpenResiduals(ResidualsReady& ready) {
+  ShowAtWork();
+  if (!ready.Message.empty()) return Platform::ShowAlert(ready.Message);
+  OpenResidualsDialog(*DataSet, std::move(ready.Series));
 }
 
 void RegressionWindow::EditSwapAxes() {

@@ -18,7 +18,11 @@
 // closing the window starts it anew or stops it.
 // Edit > Copy copies the shown tab; Edit > Residuals... refits the pair as
 // the data stand and hands each observation's fit and residual to the
-// Residuals dialog; Edit > Swap Axes exchanges response and predictor.
+// Residuals dialog (on a large data set beside the main thread, from a copy
+// of the pair: the pointer shows the window at work and the dialog opens
+// when the residuals are ready; a new choice, a change of the data or
+// closing the window stops it); Edit > Swap Axes exchanges response and
+// predictor.
 
 #include <vector>
 
@@ -68,6 +72,8 @@ class RegressionWindow : public DataSetWindow {
   const RegressionAnalysis::Result& Shown() const { return result_; }
   // Whether a fit is being worked out beside the main thread.
   bool Computing() const { return work_.Running(); }
+  // Whether the residuals Edit > Residuals... asked for are being worked out.
+  bool ComputingResiduals() const { return residuals_.Running(); }
   // Test seam: the cells copied at each turn of the event loop.
   static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
@@ -80,11 +86,12 @@ class RegressionWindow : public DataSetWindow {
   void EditSwapAxes() override;
   // Columns fitted to their cells follow the list's new width.
   void OnResizeDone() override;
-  void OnLeaving() override { work_.Stop(); }
-  // A copy under way would hold the data from before the edit in part.
-  void DataEdited() override {
-    if (work_.Copying()) SingleRegression();
+  void OnLeaving() override {
+    work_.Stop();
+    residuals_.Stop();
   }
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override;
 
  private:
   void Show(const RegressionAnalysis::Result& result);
@@ -102,4 +109,26 @@ class RegressionWindow : public DataSetWindow {
       CellsCopiedAtOnce,
       {[this] { return DataSet; }, [this] { SingleRegression(); },
        [this](RegressionAnalysis::Result& r) { ShowFit(r); }, &BesideWork::Job::AtWorkStart}};
+  // What the residuals' work gives the dialog: the series, or why there is
+  // none.
+  struct ResidualsReady {
+    String Message;
+    ResidualSeries Series;
+  };
+  void OpenResiduals(ResidualsReady& ready);
+  // The pointer shows the window at work while either work runs.
+  void ShowAtWork() { ShowWorking(work_.Running() || residuals_.Running()); }
+  // The residuals under way: the pair copied as for the fit, then fitted
+  // and its residuals worked out beside. Residuals of data that changed
+  // since are never offered: a change stops them.
+  using ResidualsWork = BesideWork::CopiedWork<ResidualsReady>;
+  BesideWork::PartCopiedJob<ResidualsWork, ResidualsReady> residuals_{
+      *this,
+      CellsCopiedAtOnce,
+      {[this] { return DataSet; },
+       [this] {
+         residuals_.Stop();
+         ShowAtWork();
+       },
+       [this](ResidualsReady& r) { OpenResiduals(r); }, &BesideWork::Job::AtWorkStart}};
 };

@@ -97,9 +97,9 @@ void ResidualsWindow::CreateButton_Action() {
 
 void ResidualsWindow::PushButton1_Action() { Close(); }
 
-std::shared_ptr<ResidualsWindow> OpenResidualsDialog(DataWindow& data, const ResidualSeries& series) {
+std::shared_ptr<ResidualsWindow> OpenResidualsDialog(DataWindow& data, ResidualSeries series) {
   try {
-    return Platform::Open<ResidualsWindow>(data, series);
+    return Platform::Open<ResidualsWindow>(data, std::move(series));
   } catch (const std::bad_alloc&) {
     Platform::ShowAlert("Could not create window.");
     return nullptr;

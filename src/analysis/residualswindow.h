@@ -57,8 +57,9 @@ class ResidualsWindow : public DataSetWindow {
 
 // Opens the dialog on a data set with an analysis's series by observation
 // (the "Studentized" type is offered when it has leverages). The dialog
-// registers with the data set itself; the caller keeps nothing.
-std::shared_ptr<ResidualsWindow> OpenResidualsDialog(DataWindow& data, const ResidualSeries& series);
+// registers with the data set itself; the caller keeps nothing (a series
+// handed over whole is moved in, not copied: tens of millions of values).
+std::shared_ptr<ResidualsWindow> OpenResidualsDialog(DataWindow& data, ResidualSeries series);
 // The same from what an analysis computed: the fit and residual of each
 // observation it used; every other observation gets an empty cell.
 std::shared_ptr<ResidualsWindow> OpenResidualsDialog(DataWindow& data, const ObservationFits& fits);

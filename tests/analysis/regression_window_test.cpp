@@ -11,6 +11,7 @@
 #include <optional>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -595,6 +596,166 @@ TEST_F(RegressionWindowTest, ACellEditedWhileTheDataAreCopiedIsInTheFit) {
   AnalysisTest::ExpectACellEditedDuringTheCopyInTheResult(
       w, held, [&] { ASSERT_TRUE(data->EditCell(0, data->VariableID("y") - 1, "50000")); },
       [&] { w.SingleRegression(); }, [&] { return w.Shown().FitRows; });
+}
+
+// ---- Edit > Residuals... on a large data set: worked out beside ------------------------
+
+// What Edit > Residuals... gave: the dialog's series, or the messages shown
+// in its place.
+struct ResidualsOffered {
+  std::vector<String> Alerts;
+  bool Dialog = false;
+  ResidualSeries Series;
+};
+
+// Turns of the event loop, each after the work beside has ended, while
+// running says there is work.
+void LetTheWorkEnd(const std::function<bool()>& running) {
+  for (int turn = 0; turn < 100000 && running(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+}
+
+// Chooses Edit > Residuals... on the front window and lets its work end;
+// the dialog it opened is cancelled.
+ResidualsOffered ChooseResiduals(RegressionWindow& w) {
+  EXPECT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  LetTheWorkEnd([&] { return w.ComputingResiduals(); });
+  EXPECT_FALSE(w.ComputingResiduals());
+  ResidualsOffered offered;
+  offered.Alerts = TestDriver::AlertsShown();
+  if (auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front())) {
+    offered.Dialog = true;
+    offered.Series = dialog->Series();
+    TestDriver::PressButton(*dialog, "PushButton1");
+    TestDriver::Settle();
+  }
+  return offered;
+}
+
+void ExpectTheSameResiduals(const ResidualsOffered& beside, const ResidualsOffered& direct) {
+  EXPECT_EQ(beside.Alerts, direct.Alerts);
+  ASSERT_EQ(beside.Dialog, direct.Dialog);
+  EXPECT_EQ(beside.Series.Present, direct.Series.Present);
+  EXPECT_EQ(beside.Series.Fits, direct.Series.Fits);
+  EXPECT_EQ(beside.Series.Residuals, direct.Series.Residuals);
+  EXPECT_EQ(beside.Series.Leverage, direct.Series.Leverage);
+  EXPECT_EQ(beside.Series.HasFits, direct.Series.HasFits);
+  EXPECT_EQ(beside.Series.HasLeverage, direct.Series.HasLeverage);
+  EXPECT_EQ(beside.Series.ResidualStandardDeviation, direct.Series.ResidualStandardDeviation);
+}
+
+TEST_F(RegressionWindowTest, LargeResidualsWorkedOutBesideAreTheDirectOnes) {
+  struct Case {
+    const char* name;
+    const char* response;
+    const char* predictor;
+    const char* fit;
+    std::vector<String> kept;  // the levels of g the slice keeps; none: no slice
+    bool dialog;
+  };
+  const std::vector<Case> cases = {
+      // x misses every seventh cell: those rows get no residual.
+      {"y on x", "y", "x", "Linear", {}, true},
+      // Rows outside the slice get the slice's fit.
+      {"a slice", "y", "x", "Quadratic", {"p", "r"}, true},
+      {"x on z through the origin", "x", "z", "Linear (0,0)", {"q"}, true},
+      {"a slice that keeps no pair", "y", "x", "Linear", {"none"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto data = LargeData();
+    std::optional<AnalysisTest::TickSlice> slice;
+    if (!c.kept.empty()) {
+      slice.emplace("g", c.kept);
+      data->AddSlice(&*slice);
+      data->UpdateSliced();
+    }
+    auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ResponseMenu", c.response));
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", c.predictor));
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "FitMenu", c.fit));
+    const ResidualsOffered direct = ChooseResiduals(w);
+    EXPECT_EQ(direct.Dialog, c.dialog);
+    EXPECT_EQ(direct.Alerts.size(), c.dialog ? 0u : 1u);
+    HeldWork held;
+    held.released = true;
+    ExpectTheSameResiduals(ChooseResiduals(w), direct);
+    EXPECT_GE(held.started.load(), 1);
+    if (slice) data->RemoveSlice(slice->ChildID);
+    TestDriver::CloseAllWindows();
+  }
+}
+
+TEST_F(RegressionWindowTest, LargeResidualsAreAtWorkWhileTheWindowAnswersAndOpenTheDialogWhenReady) {
+  auto data = LargeData();
+  auto& w = OpenOnYX(data.get());
+  HeldWork held;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  // At work: the pointer says so and no dialog is open yet.
+  EXPECT_TRUE(w.ComputingResiduals());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
+  ASSERT_TRUE(held.Started());
+  // The window answers meanwhile.
+  TypePrediction(w, "500");
+  EXPECT_EQ(AreaLines(w), RegressionAnalysis::Predict(w.Shown(), "500").Lines);
+  TestDriver::Settle();
+  EXPECT_TRUE(w.ComputingResiduals());
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_FALSE(w.ComputingResiduals());
+  EXPECT_FALSE(w.ShowsWorking());
+  auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Series().Residuals,
+            RegressionAnalysis::SeriesOf(RegressionAnalysis::ResidualsNow(*data, w.Settings())).Residuals);
+}
+
+TEST_F(RegressionWindowTest, ClosingTheWindowStopsTheWorkOfItsResiduals) {
+  auto data = LargeData();
+  OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  HeldWork held;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  ASSERT_TRUE(held.Started());
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+  EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
+}
+
+// Residuals asked for before a new choice or a change of the data are of a
+// fit no longer shown: their work stops and no dialog opens on them.
+TEST_F(RegressionWindowTest, ANewChoiceOrAChangeOfTheDataStopsTheResiduals) {
+  struct Case {
+    const char* name;
+    std::function<void(RegressionWindow&, DataWindow&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a new predictor", [](RegressionWindow& w, DataWindow&) { ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "z")); }},
+      {"swapped axes", [](RegressionWindow&, DataWindow&) { ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes")); }},
+      {"an edited cell",
+       [](RegressionWindow&, DataWindow& data) { ASSERT_TRUE(data.EditCell(0, data.VariableID("y") - 1, "50000")); }},
+      {"a change the data set announces", [](RegressionWindow&, DataWindow& data) { data.UpdateChildren(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto data = LargeData();
+    auto& w = OpenOnYX(data.get());
+    HeldWork held;
+    ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+    ASSERT_TRUE(held.Started());
+    c.change(w, *data);
+    EXPECT_FALSE(w.ComputingResiduals());
+    EXPECT_TRUE(held.Cancelled(1));
+    held.released = true;
+    LetTheWorkEnd([&] { return w.Computing(); });
+    EXPECT_FALSE(w.ShowsWorking());
+    EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
+    EXPECT_TRUE(TestDriver::AlertsShown().empty());
+    TestDriver::CloseAllWindows();
+  }
 }
 
 }  // namespace
