@@ -174,6 +174,20 @@ void CloseOthersUntimed(benchmark::State& state, const Platform::TopWindow* data
   state.ResumeTiming();
 }
 
+// Chooses the menu item with the timing paused, as the set-up of a run, and
+// waits until the window it opens is settled; false (the run skipped) when
+// no window opened.
+bool OpenedUntimed(benchmark::State& state, const char* item) {
+  state.PauseTiming();
+  const Integer before = Platform::Windows::Count();
+  if (!Platform::ChooseMenuItem(item) || Platform::Windows::Count() <= before) {
+    state.SkipWithError("the window did not open");
+    return false;
+  }
+  LongestTurnUntilDone(std::chrono::steady_clock::now());
+  return true;
+}
+
 // The counters of the runs from the sums over them.
 void TurnCounters(benchmark::State& state, double answer, double longest, double shown) {
   const double runs = static_cast<double>(state.iterations());
@@ -407,13 +421,7 @@ void BM_EditPressOnRows(benchmark::State& state) {
   state.SetLabel(k == 5 ? "EditSample with replacement" : items[k]);
   double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    const Integer before = Platform::Windows::Count();
-    if (!Platform::ChooseMenuItem(items[k]) || Platform::Windows::Count() <= before) {
-      state.SkipWithError("the window did not open");
-      break;
-    }
-    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    if (!OpenedUntimed(state, items[k])) break;
     std::function<void()> press;
     for (Integer j = 0; j < Platform::Windows::Count() && !press; ++j) {
     Platform::TopWindow& sheet = *Platform::Windows::At(j);
@@ -513,13 +521,7 @@ void BM_TypeChangeOnRows(benchmark::State& state) {
   }
   double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    const Integer before = Platform::Windows::Count();
-    if (!Platform::ChooseMenuItem("EditTypes") || Platform::Windows::Count() <= before) {
-      state.SkipWithError("the window did not open");
-      break;
-    }
-    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    if (!OpenedUntimed(state, "EditTypes")) break;
     TypeWindow* sheet = nullptr;
     for (Integer j = 0; j < Platform::Windows::Count() && !sheet; ++j)
       sheet = dynamic_cast<TypeWindow*>(Platform::Windows::At(j));
@@ -552,13 +554,7 @@ void BM_ResidualsFromRegressionOnRows(benchmark::State& state) {
   }
   double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    const Integer before = Platform::Windows::Count();
-    if (!Platform::ChooseMenuItem("AnalyseRegression") || Platform::Windows::Count() <= before) {
-      state.SkipWithError("the window did not open");
-      break;
-    }
-    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    if (!OpenedUntimed(state, "AnalyseRegression")) break;
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     if (!Platform::ChooseMenuItem("EditResiduals")) {
