@@ -404,12 +404,11 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   Code = PackedCodes();
   dictionary_.assign(1, LevelDictionary());
   // Fresh zero pages: nothing is written until the columns are parsed, each
-  // on the thread that parses it.
-  Continuous.Resize(numeric, b.n, 0.0);
-  // Room for the columns a user adds (Transform, Combine, Split): a new
-  // variable's values go after the others' rather than into a copy of
-  // them all. Untouched, the room costs address space, not memory.
-  Continuous.ReserveRows(numeric + kAddedColumnRoom);
+  // on the thread that parses it. With them, room for the columns a user
+  // adds (Transform, Combine, Split): a new variable's values go after the
+  // others' rather than into a copy of them all. Untouched, the room costs
+  // address space, not memory.
+  Continuous.Resize(numeric, b.n, 0.0, numeric + kAddedColumnRoom);
   Present.Resize(numeric, b.n, 0);
   // Where every column is numeric the continuous variables are named as
   // the variables are, with no list of which they are.

@@ -21,15 +21,25 @@ class Grid {
   Grid() = default;
   Grid(Integer rows, Integer columns, const T& fill = T()) { Resize(rows, columns, fill); }
 
-  // Resizes to rows × columns (elements 0 to rows and 0 to columns), all set to fill.
-  void Resize(Integer rows, Integer columns, const T& fill = T()) {
+  // Resizes to rows × columns (elements 0 to rows and 0 to columns), all set
+  // to fill; a zero grid keeps room for roomRows rows in all, as ReserveRows
+  // does, taken with its fresh block so that no element is moved into it.
+  void Resize(Integer rows, Integer columns, const T& fill = T(), Integer roomRows = 0) {
     rows_ = rows < 0 ? 0 : rows;
     columns_ = columns < 0 ? 0 : columns;
     const auto count = static_cast<std::size_t>((rows_ + 1) * (columns_ + 1));
     if (IsZero(fill)) {
       // A fresh block is zero already: its pages are first written where
-      // the grid is filled, on the threads that fill it, not here.
+      // the grid is filled, on the threads that fill it, not here. Room
+      // reserved once the grid is sized would move every element into a
+      // larger block, writing it all on this thread.
       Storage().swap(cells_);
+      if (roomRows > rows_) {
+        try {
+          cells_.reserve(static_cast<std::size_t>((roomRows + 1) * (columns_ + 1)));
+        } catch (const std::bad_alloc&) {
+        }
+      }
       cells_.resize(count);
     } else {
       cells_.assign(count, fill);

@@ -1,4 +1,5 @@
 #include "platform/grid.h"
+#include "platform/memory.h"
 
 #include <cmath>
 
@@ -40,6 +41,23 @@ TEST(TypedGrid, ResizingGivesTheFillEverywhereWhateverTheGridHeldBefore) {
   flags.Resize(2, 9000000, 0);
   EXPECT_EQ(flags(2, 9000000), 0);
   EXPECT_EQ(flags(1, 4500000), 0);
+}
+
+// A zero grid sized with room for more rows writes none of its memory: its
+// pages stay the system's fresh ones until used, and rows added into the
+// room move nothing and read as zero.
+TEST(TypedGrid, RoomTakenWithAZeroGridWritesNoneOfIt) {
+  const Integer rows = 8, columns = 1000000;  // 72 MB of doubles
+  const Integer before = Platform::CurrentMemory().Resident;
+  Grid<Double> g;
+  g.Resize(rows, columns, 0.0, rows + 4);
+  const Integer grown = Platform::CurrentMemory().Resident - before;
+  EXPECT_LT(grown, Integer{8} << 20) << "bytes made resident by sizing a 72 MB grid";
+  const Double* first = &g(0, 0);
+  for (int k = 1; k <= 4; ++k) g.AddRow();
+  EXPECT_EQ(&g(0, 0), first);
+  EXPECT_EQ(g.Rows(), rows + 4);
+  EXPECT_EQ(g(rows + 4, columns), 0.0);
 }
 
 }  // namespace
