@@ -107,7 +107,7 @@ bool TextWindow::More() {
 }
 
 void TextWindow::LetGoBefore(std::size_t at) {
-  if (at - begin_ < FilePartSize()) return;
+  if (at - begin_ < FilePartSize() || (at - begin_) * 2 < text_.size()) return;
   text_.erase(0, at - begin_);
   if (mixed_) split_.erase(0, at - begin_);
   begin_ = at;

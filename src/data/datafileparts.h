@@ -96,8 +96,10 @@ class TextWindow {
     while (More()) {
     }
   }
-  // The text before offset at is let go, once a part's worth of it lies
-  // before it.
+  // The text before offset at is let go, once a part's worth of it, and at
+  // least half of what the window holds, lies before it: a window grown
+  // large by a long line is then moved a few times as the rows after it go
+  // by, not once a part.
   void LetGoBefore(std::size_t at);
 
  private:
@@ -120,7 +122,7 @@ class TextWindow {
 template <typename Again, typename OnField>
 std::size_t SplitLine(TextWindow& w, std::size_t from, char separator, char eol, Again&& again, OnField&& onField,
                       bool& rowEnd) {
-  for (;;) {
+  for (std::size_t reads = 1;; reads *= 2) {
     const std::string_view split = w.Split();
     FieldSplitter splitter(split, separator, eol);
     again();
@@ -134,7 +136,12 @@ std::size_t SplitLine(TextWindow& w, std::size_t from, char separator, char eol,
         });
     const bool sure = rowEnd && end < split.size() && splitter.UnclosedQuote() == std::string_view::npos;
     if (sure || w.AtEnd()) return w.Begin() + end;
-    w.More();
+    // The line is split again from its start with more text: each try reads
+    // twice as far on as the one before, so that a line running on for much
+    // of the text (a quote opened and never closed) costs a few passes over
+    // it, not one a part. What was sure stays sure as more is read.
+    for (std::size_t k = 0; k < reads && w.More(); ++k) {
+    }
   }
 }
 
