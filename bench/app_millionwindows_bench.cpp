@@ -147,6 +147,15 @@ double LongestTurnUntilDone(std::chrono::steady_clock::time_point start) {
   return turns;
 }
 
+// The data set of range(0) rows, open in front; null (the run skipped)
+// when it did not open.
+const Platform::TopWindow* OpenedRows(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+  if (data && App().FrontDataWindow) return data;
+  state.SkipWithError("the data set did not open");
+  return nullptr;
+}
+
 // The menu item of range(0), named in the label; null (the run skipped)
 // when the data set did not open.
 const char* ItemOn(benchmark::State& state, const Platform::TopWindow* data) {
@@ -363,11 +372,8 @@ BENCHMARK(BM_PrincipalComponentsWindowTicksSixOnAMillionRows)->Iterations(3)->Un
 // grouping text "group" or "site" (range(1) 0 or 1) as a user picks it:
 // answer_ms, longest_ms and shown_ms as above, from the pick.
 void BM_LargeNumbersOnAGroupingText(benchmark::State& state) {
-  const Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
-  if (!data || !App().FrontDataWindow) {
-    state.SkipWithError("the data set did not open");
-    return;
-  }
+  const Platform::TopWindow* data = OpenedRows(state);
+  if (!data) return;
   auto window = Platform::Open<LargeWindow>(*App().FrontDataWindow);
   LongestTurnUntilDone(std::chrono::steady_clock::now());
   const char* names[] = {"group", "site"};
@@ -411,11 +417,8 @@ BENCHMARK(BM_LargeNumbersOnAGroupingText)
 // of the main thread until no work runs, shown_ms, until then, and peak_mb,
 // the process's peak memory after it.
 void BM_EditPressOnRows(benchmark::State& state) {
-  const Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
-  if (!data || !App().FrontDataWindow) {
-    state.SkipWithError("the data set did not open");
-    return;
-  }
+  const Platform::TopWindow* data = OpenedRows(state);
+  if (!data) return;
   const char* items[] = {"EditTransform", "EditDifference", "EditSplit", "EditSample", "EditOrder", "EditSample"};
   const Integer k = state.range(1);
   state.SetLabel(k == 5 ? "EditSample with replacement" : items[k]);
@@ -514,11 +517,8 @@ BENCHMARK(BM_EditCellOnRows)
 // and Apply pressed, as a user does: answer_ms and longest_ms from the
 // press, shown_ms until no work runs.
 void BM_TypeChangeOnRows(benchmark::State& state) {
-  const Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
-  if (!data || !App().FrontDataWindow) {
-    state.SkipWithError("the data set did not open");
-    return;
-  }
+  const Platform::TopWindow* data = OpenedRows(state);
+  if (!data) return;
   double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
     if (!OpenedUntimed(state, "EditTypes")) break;
@@ -547,11 +547,8 @@ BENCHMARK(BM_TypeChangeOnRows)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit
 // after the choice, longest_ms, the longest single turn of the main thread
 // until no work runs, shown_ms, until then, with the Residuals dialog open.
 void BM_ResidualsFromRegressionOnRows(benchmark::State& state) {
-  const Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
-  if (!data || !App().FrontDataWindow) {
-    state.SkipWithError("the data set did not open");
-    return;
-  }
+  const Platform::TopWindow* data = OpenedRows(state);
+  if (!data) return;
   double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
     if (!OpenedUntimed(state, "AnalyseRegression")) break;
