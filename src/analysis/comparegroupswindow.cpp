@@ -133,7 +133,17 @@ void CompareGroupsWindow::OnOpened() {
   if (GroupMenu->RowCount() > 0) GroupMenu->SetSelectedIndex(0);
 }
 
-void CompareGroupsWindow::RefillMenus() { VariableMenus::UpdateContinuousMenu(*DataSet, *VariableMenu); }
+// The refill keeps the shown variable while it is still continuous, and
+// then the comparison shown with it: on a large data set a run for each row
+// the refill passes through would blank the tabs and start the work anew.
+void CompareGroupsWindow::RefillMenus() {
+  const String shown = VariableMenu->Text();
+  const bool was = ready_;
+  ready_ = false;
+  VariableMenus::UpdateContinuousMenu(*DataSet, *VariableMenu);
+  ready_ = was;
+  if (VariableMenu->Text() != shown) CompareGroups();
+}
 
 // At activation after a data change the base refills the variable menu first.
 void CompareGroupsWindow::UpdateWindow() { CompareGroups(); }

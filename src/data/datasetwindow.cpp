@@ -29,7 +29,18 @@ void DataSetWindow::OnActivated() {
   if (!DataSet) return;
   const bool changed = ActivateDataSet();
   if (changed) RefillMenus();
-  if (changed || RecomputeAtActivation) UpdateWindow();
+  if (!RecomputeAtActivation) {
+    if (changed) UpdateWindow();
+    return;
+  }
+  // The changes the data set announces reach the window as they happen;
+  // those it only flags are taken in here. With none since the window last
+  // took them in, a new run would show what is shown: it stays, and so does
+  // the work under way (on a large data set a run would drop it, and blank
+  // the tabs till it ends).
+  if (DataSet->Flaggings() == flaggingsTaken_) return;
+  flaggingsTaken_ = DataSet->Flaggings();
+  UpdateWindow();
 }
 
 void DataSetWindow::OnClosing() {

@@ -12,14 +12,18 @@
 //    Every handler answers as the shell expects: handled.
 //  - Activation. The data set becomes the front one; when the data changed
 //    since the window last looked (its update flag), RefillMenus and then
-//    UpdateWindow (recompute or redraw). A window whose table follows its
-//    choices alone sets RecomputeAtActivation to recompute every time.
+//    UpdateWindow (recompute or redraw). A window that sets
+//    RecomputeAtActivation recomputes at its first activation and then at
+//    each one that follows a change the data set flagged (an edited cell, a
+//    sort, Edit > Types), whatever its flag says (registration sets it too);
+//    at any other it keeps what it shows and the work it has under way.
 //  - Closing leaves the data set's registry, once, and gives up the
 //    window's large results beside (LetGoOfResults).
 //
 // The application opens a window from its menu table row (see
 // OpenDataSetWindow) on the front data window and registers it there.
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -61,6 +65,9 @@ class DataSetWindow : public Platform::TopWindow, public ChildWindow {
 
  private:
   unsigned serves_;
+  // The data set's Flaggings when the window last recomputed at activation;
+  // none before the first.
+  std::uint64_t flaggingsTaken_ = ~std::uint64_t{0};
 };
 
 // How a menu table row names the window it opens: OpenDataSetWindow<T>.

@@ -817,7 +817,10 @@ void DataWindow::NotifyChildren() {
     if (ChildWindow* child = Children[k]) child->UpdateWindow();
 }
 
-void DataWindow::FlagChildren() { std::fill(UpdateChild.begin(), UpdateChild.end(), true); }
+void DataWindow::FlagChildren() {
+  ++flaggings_;
+  std::fill(UpdateChild.begin(), UpdateChild.end(), true);
+}
 
 void DataWindow::ChildrenSeeEdit() {
   FlagChildren();

@@ -393,6 +393,9 @@ class DataWindow {
   void UpdateChildren();
   // Sets every UpdateChild flag (changes announced without a notice).
   void FlagChildren();
+  // How many times FlagChildren has flagged the children: unlike a flag,
+  // which registration sets too, it moves only with a change of the data.
+  std::uint64_t Flaggings() const { return flaggings_; }
 
   // ---- Menu texts ----
   // The rows the menu fillers append: every variable; the continuous ones
@@ -631,6 +634,7 @@ class DataWindow {
   void NoteBuilt();
   // UpdateChildren without ending the data set's being whole.
   void NotifyChildren();
+  std::uint64_t flaggings_ = 0;
   // The table as UpdateSliced last left the data set whole (see IsWhole).
   struct Whole {
     bool valid = false;

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/residualswindow.h"
+#include "data/columnwriter.h"
+#include "edit/orderwindow.h"
 #include "analysis_support.h"
 #include "app/parvex.h"
 #include "platform/text.h"
@@ -754,6 +756,107 @@ TEST_F(RegressionWindowTest, ANewChoiceOrAChangeOfTheDataStopsTheResiduals) {
     EXPECT_FALSE(w.ShowsWorking());
     EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
     EXPECT_TRUE(TestDriver::AlertsShown().empty());
+    TestDriver::CloseAllWindows();
+  }
+}
+
+// ---- Activation: a click on another window and on the Regression window again ----------
+
+using AnalysisTest::ClickAwayAndBack;
+
+// Edit > Residuals... on a large data set, then clicks on another window and
+// back while the residuals are worked out: nothing changed, so the fit stays
+// shown, no refit starts, and the dialog opens on the data's residuals.
+TEST_F(RegressionWindowTest, LargeResidualsOutlastClicksOnAnotherWindowAndBack) {
+  auto data = LargeData();
+  auto& w = OpenOnYX(data.get());
+  const RegressionAnalysis::Result fitted = w.Shown();
+  ASSERT_TRUE(fitted.Fitted);
+  HeldWork held;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  ASSERT_TRUE(held.Started());
+  for (int click = 1; click <= 2; ++click) {
+    SCOPED_TRACE(click);
+    ClickAwayAndBack(w);
+    EXPECT_TRUE(w.ComputingResiduals());
+    EXPECT_FALSE(w.Computing());
+    EXPECT_EQ(w.Shown().FitRows, fitted.FitRows);
+    EXPECT_EQ(w.FitBox->RowCount(), static_cast<Integer>(fitted.FitRows.size()));
+    EXPECT_EQ(TestDriver::LabelText(w, "FitText"), fitted.Equation);
+  }
+  EXPECT_EQ(held.started.load(), 1);
+  EXPECT_EQ(held.cancelled.load(), 0);
+  held.released = true;
+  LetTheWorkEnd([&] { return w.ComputingResiduals(); });
+  EXPECT_FALSE(w.ShowsWorking());
+  auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Series().Residuals,
+            RegressionAnalysis::SeriesOf(RegressionAnalysis::ResidualsNow(*data, w.Settings())).Residuals);
+}
+
+// Each change of the data, then a click on another window and back: one fit
+// starts for it (at the data set's notice, or at the activation for a change
+// it only flags), and what the window shows is what a fit of the data as
+// they now stand gives. Clicks with no change between start none.
+TEST_F(RegressionWindowTest, EveryChangeOfTheDataIsFittedOnceByTheNextActivation) {
+  using AnalysisTest::TickSlice;
+  struct Case {
+    const char* name;
+    std::function<void(DataWindow&, TickSlice&)> change;
+    int fits = 1;
+  };
+  const std::vector<Case> cases = {
+      {"a cell edited",
+       [](DataWindow& d, TickSlice&) { ASSERT_TRUE(d.EditCell(0, d.VariableID("y") - 1, "50000")); }},
+      {"the rows sorted", [](DataWindow& d, TickSlice&) { d.SortByColumn(d.VariableID("y") - 1, false); }},
+      {"Edit > Types",
+       [](DataWindow&, TickSlice&) {
+         auto& types = TestDriver::OpenWindow<Platform::TopWindow>("EditTypes", nullptr);
+         auto& list = TestDriver::Control<Platform::GridList>(types, "VariablesBox");
+         TestDriver::ClickListCell(list, 0, 0, true);
+         TestDriver::PressButton(types, "ApplyButton");
+       },
+       // The dialog takes the colours off as it opens, twice, and the window
+       // is told of each; the types it takes in at the activation.
+       3},
+      {"a slice",
+       [](DataWindow& d, TickSlice& slice) {
+         d.AddSlice(&slice);
+         d.UpdateSliced();
+       }},
+      {"a colour", [](DataWindow& d, TickSlice&) { d.SetColourVariable(d.VariableID("g")); }},
+      {"a column added",
+       [](DataWindow& d, TickSlice&) {
+         ASSERT_TRUE(StoreColumn(d, "w", std::vector<String>(AnalysisTest::kLargeData, "1"), false));
+       }},
+      {"the levels reordered",
+       [](DataWindow& d, TickSlice&) { OrderWindow::ApplyOrder(d, d.CategoricalID("g"), {"r", "q", "p"}); }},
+      {"the confidence level", [](DataWindow& d, TickSlice&) { ASSERT_TRUE(d.SetConfidenceLevel("90%")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TickSlice slice("g", {"p", "q"});
+    auto data = LargeData();
+    auto& w = OpenOnYX(data.get());
+    HeldWork held;
+    held.released = true;
+    ClickAwayAndBack(w);
+    LetTheWorkEnd([&] { return w.Computing(); });
+    EXPECT_EQ(held.started.load(), 0);
+    c.change(*data, slice);
+    ClickAwayAndBack(w);
+    LetTheWorkEnd([&] { return w.Computing(); });
+    EXPECT_EQ(held.started.load(), c.fits);
+    const RegressionAnalysis::Result expected = RegressionAnalysis::Compute(*data, w.Settings());
+    EXPECT_EQ(w.Shown().Equation, expected.Equation);
+    EXPECT_EQ(w.Shown().FitRows, expected.FitRows);
+    EXPECT_EQ(w.Shown().AnovaRows, expected.AnovaRows);
+    EXPECT_EQ(TestDriver::ListCells(*w.FitBox).size(), expected.FitRows.size());
+    ClickAwayAndBack(w);
+    LetTheWorkEnd([&] { return w.Computing(); });
+    EXPECT_EQ(held.started.load(), c.fits);
+    if (slice.ChildID > 0) data->RemoveSlice(slice.ChildID);
     TestDriver::CloseAllWindows();
   }
 }

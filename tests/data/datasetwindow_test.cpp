@@ -4,6 +4,9 @@
 
 #include "data/datasetwindow.h"
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/parvex.h"
@@ -96,6 +99,48 @@ TEST_F(DataSetWindowTest, ActivationMakesTheDataSetFrontAndTakesItsFlag) {
   EXPECT_FALSE(fronts.empty());
   for (DataWindow* d : fronts) EXPECT_EQ(d, data.get());
   ChildWindow::SetFrontDataWindowHook(nullptr);
+}
+
+// A window that takes in at activation the changes its data set only flags
+// recomputes there once after each of them, and not for its registration's
+// flag, a change it was told of at once, or nothing at all.
+class RecomputingWindow : public MenuWindow {
+ public:
+  explicit RecomputingWindow(DataWindow& data) : MenuWindow(data) { RecomputeAtActivation = true; }
+};
+
+TEST_F(DataSetWindowTest, AWindowRecomputingAtActivationDoesSoOnlyAfterAFlaggedChange) {
+  auto data = OpenData("x\n1\n2\n");
+  auto other = Platform::Open<MenuWindow>(*data);
+  auto w = Platform::Open<RecomputingWindow>(*data);
+  // The activation that shows the window runs its first computation.
+  ASSERT_EQ(w->updates, 1);
+  data->RegisterChild(w.get());
+  auto clickAwayAndBack = [&] {
+    other->BringToFront();
+    w->BringToFront();
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int updates, refills;  // the counts after the change and an activation
+  };
+  const std::vector<Step> steps = {
+      // The registration's flag refills the menus, but the data are those
+      // the window computed from.
+      {"registered", [] {}, 1, 1},
+      {"nothing changed", [] {}, 1, 1},
+      {"a change announced at once", [&] { data->UpdateChildren(); }, 2, 1},
+      {"a flagged change", [&] { data->FlagChildren(); }, 3, 2},
+      {"nothing changed again", [] {}, 3, 2},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.change();
+    clickAwayAndBack();
+    EXPECT_EQ(w->updates, s.updates);
+    EXPECT_EQ(w->refills, s.refills);
+  }
 }
 
 // File > Close always; the other commands only where the window serves them,
