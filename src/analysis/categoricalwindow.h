@@ -4,8 +4,9 @@
 // counts against the probabilities typed into the table's Probability cells;
 // "Proportion" estimates and tests the proportion of the level chosen in
 // "Success:". Only the current tab is computed: after every control change,
-// at activation and at the data window's update notice; the other tab is
-// computed when the user switches to it.
+// at the data window's update notice and at an activation that follows a
+// change the data window only flagged (see data/datasetwindow.h); the other
+// tab is computed when the user switches to it.
 //
 // A large data set is worked on beside the main thread from a copy of the
 // variable, copied a part at each turn of the event loop: the tab stays

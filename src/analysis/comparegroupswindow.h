@@ -7,8 +7,9 @@
 //   any other number       emptied, options disabled;      filled
 //                          a shown "t" gives way to "ANOVA"
 //
-// Every choice and every activation recomputes all tabs from the controls
-// (the computation is in analysis/comparegroups.h). Edit > Copy copies the
+// Every choice, every data change and the activation that follows a change
+// the data set only flagged (data/datasetwindow.h) recompute all tabs from
+// the controls (the computation is in analysis/comparegroups.h). Edit > Copy copies the
 // shown tab; Edit > Residuals... (not on "Wilcoxon") opens the Residuals
 // dialog with each value's group mean as its fit. A large data set is
 // compared beside the main thread from a copy of the pair, copied a part at

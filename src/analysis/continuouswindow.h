@@ -5,8 +5,8 @@
 // (see analysis/continuousanalysis.h for what each tab shows).
 //
 // A run follows every change of the variable, of the alternative, of the
-// hypothesis text (each keystroke), every activation and every update notice
-// of the data set. Switching tabs computes nothing: it only decides what is
+// hypothesis text (each keystroke), every update notice of the data set and
+// an activation that follows a change it only flagged (data/datasetwindow.h). Switching tabs computes nothing: it only decides what is
 // seen and what Edit > Copy takes, the shown tab's text unchanged. A large
 // data set is worked out beside the main thread from a copy of the variable,
 // made a part at each turn of the event loop; the pointer shows the window

@@ -9,7 +9,8 @@
 //   value, too few distinct values    equation, tables empty            gets the same reason
 //   no error degrees of freedom       estimates only, said so           the fitted mean, said so
 //
-// The window refits at every activation, on every data change it is told of
+// The window refits on every data change it is told of, at an activation
+// that follows a change the data set only flagged (data/datasetwindow.h),
 // and on every choice (the computation is in analysis/regressionanalysis.h).
 // A large data set is fitted beside the main thread from a copy of the pair,
 // copied a part at each turn of the event loop: the tabs stay empty and the

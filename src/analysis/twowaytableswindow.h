@@ -3,8 +3,9 @@
 // group variable cross-tabulated, analysed on three tabs: "Chi-Square" (the
 // expected counts and Pearson's test), "Proportion" (two proportions) and
 // "Ratio" (odds ratio or relative risk). The selected tab is recomputed
-// after every change of a menu or of the tab, at every activation and at
-// every data change notice. A large data set is worked on beside the main
+// after every change of a menu or of the tab, at every data change notice
+// and at an activation that follows a change the data set only flagged
+// (data/datasetwindow.h). A large data set is worked on beside the main
 // thread from a copy of the pair, copied a part at each turn of the event
 // loop: the tab stays empty and the pointer shows the window at work until
 // its results come, Copy waits for them, and a new choice, an edit of the

@@ -29,6 +29,13 @@ class DataGridSource : public Platform::GridSource {
       Held->push_back([this, row, column, text] { SetCellText(row, column, text); });
       return true;
     }
+    // An editor closed on the text it opened with (a click in a cell opens
+    // one, and a click elsewhere closes it) edits nothing: the data set's
+    // windows keep what they show and the work they have under way.
+    const CellTable& table = window_.DataBox();
+    if (row >= 0 && row < table.RowCount() && column >= 0 && column < table.ColumnCount() &&
+        table.CellView(row, column) == text)
+      return true;
     String note;
     // An edit of a large data set holds the window while its column is read
     // again: the pointer says so from the start.

@@ -18,6 +18,7 @@
 
 #include "analysis/residualswindow.h"
 #include "data/columnwriter.h"
+#include "data/datatablewindow.h"
 #include "edit/orderwindow.h"
 #include "analysis_support.h"
 #include "app/parvex.h"
@@ -789,6 +790,37 @@ TEST_F(RegressionWindowTest, LargeResidualsOutlastClicksOnAnotherWindowAndBack) 
   held.released = true;
   LetTheWorkEnd([&] { return w.ComputingResiduals(); });
   EXPECT_FALSE(w.ShowsWorking());
+  auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Series().Residuals,
+            RegressionAnalysis::SeriesOf(RegressionAnalysis::ResidualsNow(*data, w.Settings())).Residuals);
+}
+
+// The same with the data window as the other window, clicked in a cell and
+// in another: the click opens an editor on the first cell, which closes on
+// its own text, and that edits nothing.
+TEST_F(RegressionWindowTest, LargeResidualsOutlastClicksIntoTheDataTableAndBack) {
+  DataWindow* data = OpenDataWindow(LargeData(), "large");
+  ASSERT_NE(data, nullptr);
+  auto& w = OpenOnYX(data);
+  HeldWork held;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  ASSERT_TRUE(held.Started());
+  DataTableWindow* table = DataTableWindow::Of(data);
+  ASSERT_NE(table, nullptr);
+  const Integer y = data->VariableID("y") - 1;
+  const String cell = data->DataBox().Cell(1, y);
+  const bool changed = data->Changed;
+  table->BringToFront();
+  TestDriver::ClickListCell(*table->DataList, 1, y);
+  TestDriver::ClickListCell(*table->DataList, 2, y);
+  w.BringToFront();
+  EXPECT_EQ(data->DataBox().Cell(1, y), cell);
+  EXPECT_EQ(data->Changed, changed);
+  EXPECT_TRUE(w.ComputingResiduals());
+  EXPECT_FALSE(w.Computing());
+  held.released = true;
+  LetTheWorkEnd([&] { return w.ComputingResiduals(); });
   auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->Series().Residuals,
