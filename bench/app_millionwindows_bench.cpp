@@ -571,6 +571,35 @@ void BM_ResidualsFromRegressionOnRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidualsFromRegressionOnRows)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// A Regression window open on the data set of range(0) rows, its fit shown,
+// then the data window brought to the front and the Regression window
+// again, nothing changed between: answer_ms, until the main thread is free
+// after the second activation, longest_ms, the longest single turn until no
+// work runs, shown_ms, until then.
+void BM_RegressionActivatedAgainOnRows(benchmark::State& state) {
+  Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+  if (!data || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    if (!OpenedUntimed(state, "AnalyseRegression")) break;
+    Platform::TopWindow* regression = Platform::Windows::Front();
+    data->BringToFront();
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    regression->BringToFront();
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+    CloseOthersUntimed(state, data);
+  }
+  TurnCounters(state, answer, longest, shown);
+}
+BENCHMARK(BM_RegressionActivatedAgainOnRows)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 // A heading of the data window clicked as a user clicks it, which sorts the
 // rows by its column, on the data set of range(0) rows (range(1): 0 a
 // number, x1; 1 a text, grade; 2 the id), twice in turn (ascending, then
