@@ -282,7 +282,11 @@ class DataWindow {
   bool ShadeRange(Integer c, Double& lo, Double& hi, bool& any) const;
   // Switches colouring off (before the Sample, Types, Order, Combine and
   // Transform sheets); the window closes its colour legend.
-  void ColoursOff() { SetColourVariable(0); }
+  // Nothing to take off tells no window: each would redraw or compute
+  // again for nothing, on a large data set beside for seconds.
+  void ColoursOff() {
+    if (ColourVariable != 0) SetColourVariable(0);
+  }
 
   // ---- Slices ----
   std::vector<SliceCondition*> Slices = std::vector<SliceCondition*>(1);

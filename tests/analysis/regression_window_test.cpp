@@ -848,10 +848,7 @@ TEST_F(RegressionWindowTest, EveryChangeOfTheDataIsFittedOnceByTheNextActivation
          auto& list = TestDriver::Control<Platform::GridList>(types, "VariablesBox");
          TestDriver::ClickListCell(list, 0, 0, true);
          TestDriver::PressButton(types, "ApplyButton");
-       },
-       // The dialog takes the colours off as it opens, twice, and the window
-       // is told of each; the types it takes in at the activation.
-       3},
+       }},
       {"a slice",
        [](DataWindow& d, TickSlice& slice) {
          d.AddSlice(&slice);

@@ -143,6 +143,24 @@ TEST_F(DataSetWindowTest, AWindowRecomputingAtActivationDoesSoOnlyAfterAFlaggedC
   }
 }
 
+// Colouring taken off (as the Edit sheets do when they open) tells the
+// windows once, and not at all where nothing was coloured.
+TEST_F(DataSetWindowTest, ColouringTakenOffTellsTheWindowsOnlyWhenThereWasSome) {
+  auto data = OpenData("x,g\n1,a\n2,b\n");
+  auto w = Platform::Open<MenuWindow>(*data);
+  data->RegisterChild(w.get());
+  const int before = w->updates;
+  data->ColoursOff();
+  EXPECT_EQ(w->updates, before);
+  data->SetColourVariable(2);
+  EXPECT_EQ(w->updates, before + 1);
+  data->ColoursOff();
+  EXPECT_EQ(w->updates, before + 2);
+  EXPECT_EQ(data->ColourVariable, 0);
+  data->ColoursOff();
+  EXPECT_EQ(w->updates, before + 2);
+}
+
 // File > Close always; the other commands only where the window serves them,
 // each handled there (not passed on to the application).
 TEST_F(DataSetWindowTest, TheWindowServesOnlyTheCommandsItNames) {
