@@ -59,6 +59,29 @@ auto SlicedDataSet(const String& text, KeepSlice& slice) {
   return d;
 }
 
+// Each variable's name shows whole in the Variables list: short names fill
+// the list as they stand; a name too long for it widens the column, the list
+// scrolling sideways to it, and each row still ticks its own variable.
+TEST_F(MultivariateTest, TheVariablesListShowsEachNameWhole) {
+  const String visits = "Number of hospital visits during the twelve months before enrolment";
+  const struct {
+    String text;
+    bool across;
+  } cases[] = {{kUVW, false},
+               {"Systolic blood pressure (mmHg)\tWeight, kg\t" + visits + "\n120\t60\t1\n140\t80\t3\n131\t70\t2\n",
+                true}};
+  for (const auto& c : cases) {
+    Open(c.text);
+    // Only the column's reach past the list's edge, which the list scrolls to.
+    const std::vector<String> past = {"column 0 past the edge"};
+    EXPECT_EQ(TextFit::CutTexts(*window->SelectBox), c.across ? past : std::vector<String>{}) << c.text;
+    EXPECT_EQ(window->SelectBox->ScrollsAcross(), c.across) << c.text;
+    TestDriver::ClickListCell(*window->SelectBox, 2, 0, true);
+    EXPECT_TRUE(window->SelectBox->CellChecked(2, 0)) << c.text;
+    window->Close();
+  }
+}
+
 TEST_F(MultivariateTest, OpensWithEveryVariableUntickedAndTheDefaults) {
   Open(kUVW);
   EXPECT_EQ(window->Title(), "Multivariate Plots");
