@@ -147,6 +147,11 @@ void MultipleRegressionWindow::ShowModelRows() {
   }
   ModelBox->ClearSelection();
   ModelBox_Change();
+  FitTerms(true);
+}
+
+void MultipleRegressionWindow::FitTerms(bool widen) {
+  ModelBuilder::FitTermColumns(*this, {{ModelBox, "2*,1*"}, {TBox, kTWidths}, {XBox, "2*,1*,1*"}}, widen);
 }
 
 std::vector<Integer> MultipleRegressionWindow::SelectedRows() const {
@@ -266,6 +271,7 @@ void MultipleRegressionWindow::Show(const MultipleRegression::Result& result) {
   }
   ShowDerivedValues();
   ShowCI();
+  FitTerms(true);
 }
 
 void MultipleRegressionWindow::ShowDerivedValues() {
