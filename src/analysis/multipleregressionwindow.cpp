@@ -68,6 +68,8 @@ void MultipleRegressionWindow::MakeControls() {
   XBox = Built<Platform::GridList>(*this, "XBox");
   CIBox = Built<Platform::GridList>(*this, "CIBox");
   RegressionText = Built<Platform::TextLabel>(*this, "RegressionText");
+  // A message naming long headings breaks into lines to read whole.
+  RegressionText->SetWrapping(true);
   TBox = Built<Platform::GridList>(*this, "TBox");
 
   SetHeadings(*ModelBox, {"Variable", "Estimate"});

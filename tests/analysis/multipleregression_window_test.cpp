@@ -18,6 +18,7 @@
 #include "analysis/residualswindow.h"
 #include "analysis_support.h"
 #include "app/parvex.h"
+#include "platform/reach.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
 #include "support/driver.h"
@@ -150,6 +151,20 @@ TEST_F(MultipleRegressionWindowTest, ALongTermShowsWholeInTheModelWindowsLists) 
       w.Close();
     }
   }
+}
+
+// A message that names long headings reads whole under the t table: the
+// text beneath it breaks into lines rather than running past its edge.
+TEST_F(MultipleRegressionWindowTest, AMessageNamingLongHeadingsReadsWhole) {
+  // No observation holds both values.
+  auto data = OpenData("Systolic blood pressure (mmHg),\"Weight, kg\"\n120,\n,60\n130,\n,70\n");
+  auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  for (const char* term : {"Constant", "Weight, kg"}) Tick(w, term);
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "t"));
+  EXPECT_EQ(TestDriver::LabelText(w, "RegressionText"),
+            "No observation in the slice has a value of Systolic blood pressure (mmHg) and of every variable of the "
+            "model.");
+  EXPECT_EQ(Platform::CutTexts(*w.RegressionText), std::vector<String>{});
 }
 
 TEST_F(MultipleRegressionWindowTest, ModelListAndAnEmptyModel) {
