@@ -1345,6 +1345,34 @@ TEST_F(MultivariateTest, EveryDrawingTakesEachObservation) {
   EXPECT_EQ(Shapes<Platform::PathShape>().size(), static_cast<std::size_t>(n));
 }
 
+// Parallel coordinates on a long heading keep room for their lines: the
+// names take at most half the plot's width, a longer one cut about an
+// ellipsis to it, and every name lies on the canvas clear of the lines.
+TEST_F(MultivariateTest, ParallelCoordinatesKeepRoomBesideALongName) {
+  const String visits = "Number of hospital visits during the twelve months before enrolment and after it";
+  const String shortNames = "Systolic blood pressure (mmHg)";
+  Open(shortNames + "\t" + visits + "\tW\n120\t1\t60\n140\t3\t80\n131\t2\t70\n");
+  for (const String& name : {shortNames, visits, String("W")}) Tick(name);
+  Tab("Curve");
+  Paint(window->CurveCanvas);
+  const double width = Plot().SurfaceWidth();
+  ASSERT_GT(width, 0);
+  EXPECT_GE(Plot().Width(), (width - 20) / 2 - 10);
+  std::vector<String> names;
+  for (const LabelShape* label : Shapes<LabelShape>()) {
+    const TextBounds b = BoundsOf(*label);
+    names.push_back(label->Text);
+    EXPECT_GE(b.Left, 0) << label->Text;
+    EXPECT_LE(b.Right, Plot().Left) << label->Text;
+  }
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0], shortNames);
+  EXPECT_TRUE(names[1].starts_with("Number of") && names[1].find("\xE2\x80\xA6") != String::npos) << names[1];
+  EXPECT_EQ(names[2], "W");
+  // The lines run across the plot, right of the names.
+  for (const SegmentShape* line : Shapes<SegmentShape>()) EXPECT_GE(std::min(line->X, line->X2), Plot().Left - 1);
+}
+
 // So many observations that the Star grid's cells shrink below two pixels:
 // the grid holds them all and no glyph is drawn; the plot says why, and how
 // many glyphs it has room for (a 420-pixel square: 210 x 210 stars, 168 x
