@@ -180,6 +180,7 @@ void LogisticWindow::MakeVariableList() {
   if (ModelBox->RowCount() > 0) ModelBox->SetCellKind(0, 0, Platform::CellKind::Plain);
   for (Platform::GridList* list : {ModelBox, WaldBox, XBox, CIBox}) RightAlignNumbers(*list);
   ModelBox_Change();
+  FitTerms(true);
   if (YVariableMenu->Text() != refusedReportedFor_) ModelBuilder::ReportRefused(refused);
   refusedReportedFor_ = YVariableMenu->Text();
 }
@@ -349,6 +350,10 @@ void LogisticWindow::ShowFit(LogisticAnalysis::Result result) {
   Show(Last);
 }
 
+void LogisticWindow::FitTerms(bool widen) {
+  ModelBuilder::FitTermColumns(*this, {{ModelBox, "2*,1*"}, {WaldBox, kWaldWidths}, {XBox, "2*,1*,1*"}}, widen);
+}
+
 void LogisticWindow::Show(const LogisticAnalysis::Result& result) {
   for (Integer r = 0; r < ModelBox->RowCount(); ++r)
     ModelBox->SetCellText(r, 1, static_cast<std::size_t>(r) < result.ModelEstimates.size()
@@ -369,6 +374,7 @@ void LogisticWindow::Show(const LogisticAnalysis::Result& result) {
       XBox->SetCellKind(static_cast<Integer>(k), 2,
                         result.XEditable[k] ? Platform::CellKind::Editable : Platform::CellKind::Plain);
   }
+  FitTerms(true);
   for (const String& item : result.PlotItems) XVariableMenu->AddRow(item);
   const bool plottable = XVariableMenu->RowCount() > 0;
   XVariableMenu->SetVisible(plottable);

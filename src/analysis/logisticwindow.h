@@ -110,7 +110,10 @@ class LogisticWindow : public DataSetWindow {
   void OnOpened() override;
   void EditCopy() override;
   void OnResizeStep() override { DrawLogisticPlot(); }
-  void OnResizeDone() override { DrawLogisticPlot(); }
+  void OnResizeDone() override {
+    FitTerms(false);
+    DrawLogisticPlot();
+  }
   void OnLeaving() override { work_.Stop(); }
   void DataEdited() override;
 
@@ -118,6 +121,9 @@ class LogisticWindow : public DataSetWindow {
   // Fills the tabs from the fit (the window's own Last, which the X-value
   // and plot handlers read again).
   void Show(const LogisticAnalysis::Result& result);
+  // The Model, Wald and CI lists show each term whole; with `widen` the
+  // window grows for them first (ModelBuilder::FitTermColumns).
+  void FitTerms(bool widen);
   // Takes a fit as the last one and shows it.
   void ShowFit(LogisticAnalysis::Result result);
   // Applies a new X value (or the derived ones) and recomputes the CI tab

@@ -9,8 +9,10 @@
 #include "numerics/descriptive.h"
 #include "numerics/stringroutines.h"
 #include "platform/alerts.h"
+#include "platform/checked.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 
 namespace ModelBuilder {
 
@@ -336,6 +338,22 @@ void UpdateCurrentValues(ModelList& rows, const std::vector<Integer>& termRows) 
     else if (failed >= 0)
       rows[static_cast<std::size_t>(r)].CurrentValue = "*";
   }
+}
+
+void FitTermColumns(Platform::TopWindow& window, const std::vector<TermList>& lists, bool widen) {
+  const auto fit = [&lists] {
+    double lack = 0;
+    for (const TermList& l : lists) lack = std::max(lack, Platform::FitFirstColumn(*l.List, l.Widths));
+    return lack;
+  };
+  const double lack = fit();
+  if (!widen || lack <= 0) return;
+  const double room = Platform::MainScreen().Available.Width - window.Frame().Width;
+  const Integer wider = Platform::CeilToInteger(std::min(lack, std::max(room, 0.0)));
+  if (wider <= 0) return;
+  // The lists widen with the window: their columns are fitted again.
+  window.SetSize(window.Width() + wider, window.Height());
+  fit();
 }
 
 }  // namespace ModelBuilder

@@ -21,7 +21,9 @@
 
 #include "data/datawindow.h"
 #include "numerics/modelterms.h"
+#include "platform/gridlist.h"
 #include "platform/types.h"
+#include "platform/window.h"
 
 namespace ModelBuilder {
 
@@ -137,5 +139,15 @@ String NoTermValue(const ModelList& rows, Integer row, Integer failed);
 // leaves the row's value as it was, and a factor whose X value is not a
 // number gives "*", never a product made of the text as if it were 0.
 void UpdateCurrentValues(ModelList& rows, const std::vector<Integer>& termRows);
+
+// A list of the model's terms and the widths text its columns take.
+struct TermList {
+  Platform::GridList* List;
+  const char* Widths;
+};
+// Each list's first column shows every term whole (Platform::FitFirstColumn);
+// with `widen` the window first grows for the terms, as far as the screen
+// allows, so that the columns after them stay in view.
+void FitTermColumns(Platform::TopWindow& window, const std::vector<TermList>& lists, bool widen);
 
 }  // namespace ModelBuilder

@@ -68,6 +68,8 @@ void MultipleRegressionWindow::MakeControls() {
   XBox = Built<Platform::GridList>(*this, "XBox");
   CIBox = Built<Platform::GridList>(*this, "CIBox");
   RegressionText = Built<Platform::TextLabel>(*this, "RegressionText");
+  // A message naming long headings breaks into lines to read whole.
+  RegressionText->SetWrapping(true);
   TBox = Built<Platform::GridList>(*this, "TBox");
 
   SetHeadings(*ModelBox, {"Variable", "Estimate"});
@@ -147,6 +149,11 @@ void MultipleRegressionWindow::ShowModelRows() {
   }
   ModelBox->ClearSelection();
   ModelBox_Change();
+  FitTerms(true);
+}
+
+void MultipleRegressionWindow::FitTerms(bool widen) {
+  ModelBuilder::FitTermColumns(*this, {{ModelBox, "2*,1*"}, {TBox, kTWidths}, {XBox, "2*,1*,1*"}}, widen);
 }
 
 std::vector<Integer> MultipleRegressionWindow::SelectedRows() const {
@@ -266,6 +273,7 @@ void MultipleRegressionWindow::Show(const MultipleRegression::Result& result) {
   }
   ShowDerivedValues();
   ShowCI();
+  FitTerms(true);
 }
 
 void MultipleRegressionWindow::ShowDerivedValues() {

@@ -85,12 +85,16 @@ class MultipleRegressionWindow : public DataSetWindow {
   void EditCopy() override;
   void EditResiduals() override;
   void OnLeaving() override { work_.Stop(); }
+  void OnResizeDone() override { FitTerms(false); }
   void DataEdited() override;
 
  private:
   // Fills every tab from the fit (the window's own copy, which the interval
   // and X-value handlers read again).
   void Show(const MultipleRegression::Result& result);
+  // The Model, t and PI lists show each term whole; with `widen` the window
+  // grows for them first (ModelBuilder::FitTermColumns).
+  void FitTerms(bool widen);
   void ShowModelRows();
   void ShowDerivedValues();
   std::vector<Integer> SelectedRows() const;

@@ -101,4 +101,14 @@ bool ShowsStart(const EntryField& field);
 // column whose texts fit keeps its width. For lists of their own cells.
 void WidenFixedColumnsToFit(GridList& list);
 
+// The list's columns as the widths text gives them, fixed ones widened as
+// WidenFixedColumnsToFit widens them, unless the heading or a cell of the
+// first column needs more than that column gets: then it takes what it
+// needs, fixed columns keep their pixels, the others take what their own
+// texts need and share out what is left as the text shares them, and the
+// list scrolls across where together they are wider than it. The answer is
+// how much wider the list would have to be to show every column whole (0
+// when it shows them).
+double FitFirstColumn(GridList& list, const String& widths);
+
 }  // namespace Platform

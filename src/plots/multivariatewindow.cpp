@@ -341,6 +341,15 @@ void StarWindow::FillSelectBox() {
         std::any_of(OrderNames.begin(), OrderNames.end(), [&n](const String& m) { return Platform::SameText(m, n); });
     SelectBox->SetCellChecked(r, 0, ticked);
   }
+  // A name too long for the list widens its column, the list then
+  // scrolling sideways to it: every name shows whole.
+  const double widest = Platform::WidestCellWidthNeeded(*SelectBox, 0);
+  SelectBox->SetHorizontalScrollBar(false);
+  SelectBox->SetColumnWidths("1*");
+  if (widest > SelectBox->ColumnWidthPixels(0)) {
+    SelectBox->SetHorizontalScrollBar(true);
+    SelectBox->SetColumnWidths(Platform::NumberText(std::ceil(widest)));
+  }
 }
 
 void StarWindow::RefillMenus() { FillSelectBox(); }

@@ -493,12 +493,19 @@ void StarWindow::DrawParallelPlot(Platform::Surface& g) {
   StartDrawing();
   PlotClass& plot = *Plot;
   const Multivariate::Ranges& R = Computed.R;
+  // The names take at most half the plot's width, so that a long heading
+  // leaves the lines their room: a longer name is cut about an ellipsis.
+  const double edge = CurveCanvas->Target().Width() - 10;
+  const double room = std::max(0.0, std::floor((edge - 10) / 2));
+  std::vector<String> names(1);
   Integer widest = 0;
-  for (Integer k = 1; k <= R.Cts; ++k)
-    widest = std::max(widest, Platform::TruncToInteger(plot.StringWidth(At(R.VariableName, k))));
+  for (Integer k = 1; k <= R.Cts; ++k) {
+    names.push_back(plot.FittedText(At(R.VariableName, k), room));
+    widest = std::max(widest, Platform::TruncToInteger(plot.StringWidth(names.back())));
+  }
   plot.Left = widest + 10;
   plot.Top = 10;
-  plot.Right = CurveCanvas->Target().Width() - 10;
+  plot.Right = Platform::TruncToInteger(edge);
   plot.Bottom = CurveCanvas->Target().Height() - 10;
   const Integer cts = R.Cts, n = UpperBound(R.P);
   if (cts <= 1 || n < 1) return plot.Display(g);
@@ -511,7 +518,7 @@ void StarWindow::DrawParallelPlot(Platform::Surface& g) {
     plot.SetColour(kGrey);
     plot.DrawLine(left, y, right, y);
     plot.SetColour(kBlack);
-    plot.DrawStringRight(At(R.VariableName, j), left - 5, y);
+    plot.DrawStringRight(At(names, j), left - 5, y);
     At(points, 2 * j) = y;
   }
   plot.ShapeTextFont = "System";

@@ -221,10 +221,28 @@ void TrivariateDrawing::DrawTitles(PlotClass& P, double h) const {
     ScreenPoint z = View.ScreenCoords(-1, -1, 1.1);
     titles[2] = {AxisTransforms::Label(s.ZVariable, s.ZTransform), std::trunc(z.Column), std::trunc(z.Row - h), true, {}, {}};
   }
+  // A title stays on the canvas, its light box too: one wider than the
+  // canvas is cut about an ellipsis to fit it, and one its axis end puts
+  // past an edge moves in along its row.
+  const auto boxOf = [&P](const Title& t) {
+    return t.centred ? P.CenterStringBox(t.text, Platform::TruncToInteger(t.x), Platform::TruncToInteger(t.y))
+                     : P.RightStringBox(t.text, t.x, t.y);
+  };
+  const double margin = 3, width = P.SurfaceWidth();
+  if (width > 2 * margin) {
+    for (Title& t : titles) {
+      t.text = P.FittedText(t.text, width - 2 * margin);
+      const TextBox box = boxOf(t);
+      if (box.Left < margin) {
+        t.x += std::ceil(margin - box.Left);
+      } else if (box.Right > width - margin) {
+        t.x -= std::ceil(box.Right - (width - margin));
+      }
+    }
+  }
   std::vector<TextBox> taken;
   for (Title& t : titles) {
-    const TextBox box = t.centred ? P.CenterStringBox(t.text, Platform::TruncToInteger(t.x), Platform::TruncToInteger(t.y))
-                                  : P.RightStringBox(t.text, t.x, t.y);
+    const TextBox box = boxOf(t);
     t.shift = TitleShift(box, taken, P.SurfaceHeight());
     if (!t.shift) continue;
     t.box = {box.Left, box.Top + *t.shift, box.Right, box.Bottom + *t.shift};

@@ -18,7 +18,9 @@
 #include "analysis/residualswindow.h"
 #include "analysis_support.h"
 #include "app/parvex.h"
+#include "platform/reach.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "support/driver.h"
 #include "support/useractions.h"
 #include "support/fixture.h"
@@ -96,6 +98,73 @@ TEST_F(MultipleRegressionWindowTest, TheTablesShowEveryValueWhole) {
       EXPECT_EQ(TextFit::CutTexts(*list), std::vector<String>{}) << caption << " at width " << width;
     }
   }
+}
+
+// A term as long as users' headings shows whole in each list that names the
+// terms, in Multiple Regression and in Logistic Regression alike: on a wide
+// screen the window widens until every column of each list is in view; on a
+// narrow one the term's column takes what it needs and a list too narrow for
+// the columns after it scrolls across to them.
+TEST_F(MultipleRegressionWindowTest, ALongTermShowsWholeInTheModelWindowsLists) {
+  const String visits = "Number of hospital visits during the twelve months before enrolment";
+  String text = "Outcome,Systolic blood pressure (mmHg)," + visits + "\n";
+  for (int i = 0; i < 12; ++i)
+    text += String(i % 3 == 0 ? "yes" : "no") + "," + std::to_string(110 + (i * 7) % 31) + "," + std::to_string(i % 5) + "\n";
+  const struct {
+    const char* item;
+    const char* tabs;
+    std::vector<std::pair<const char*, const char*>> lists;  // tab, list
+  } windows[] = {{"AnalyseMultipleRegression", "OutputPanel", {{"Model", "ModelBox"}, {"t", "TBox"}, {"PI", "XBox"}}},
+                 {"AnalyseLogisticRegression", "TabPanel1", {{"Model", "ModelBox"}, {"Wald", "WaldBox"}, {"CI", "XBox"}}}};
+  const struct {
+    double width;
+    bool inView;
+  } screens[] = {{1600, true}, {700, false}};
+  for (const auto& screen : screens) {
+    const AnalysisTest::PretendedScreen pretended(screen.width, 1000);
+    for (const auto& window : windows) {
+      auto data = OpenData(text);
+      Platform::TopWindow& w = OpenWindow(window.item, data.get());
+      bool scrolled = false;
+      auto& model = TestDriver::Control<Platform::GridList>(w, "ModelBox");
+      for (Integer r = 0; r < model.RowCount(); ++r)
+        if (model.CellText(r, 0) == "Constant" || model.CellText(r, 0) == visits)
+          TestDriver::ClickListCell(model, r, 0, true);
+      for (const auto& [tab, name] : window.lists) {
+        ASSERT_TRUE(TestDriver::ClickTab(w, window.tabs, tab)) << window.item << " " << tab;
+        const auto& list = TestDriver::Control<Platform::GridList>(w, name);
+        const String where = String(window.item) + " " + name + " on a screen " + std::to_string(int(screen.width));
+        bool named = false;
+        for (Integer r = 0; r < list.RowCount(); ++r) {
+          named = named || list.CellText(r, 0) == visits;
+          EXPECT_TRUE(Platform::CellTextFits(list, r, 0)) << where << ": " << list.CellText(r, 0);
+        }
+        EXPECT_TRUE(named) << where;
+        bool inView = true;
+        for (Integer c = 0; c < list.ColumnCount(); ++c) inView = inView && Platform::ColumnInView(list, c);
+        EXPECT_TRUE(inView || !screen.inView) << where;
+        EXPECT_NE(list.ScrollsAcross(), inView) << where;
+        scrolled = scrolled || list.ScrollsAcross();
+      }
+      EXPECT_EQ(scrolled, !screen.inView) << window.item;
+      EXPECT_LE(w.Width(), screen.width) << window.item;
+      w.Close();
+    }
+  }
+}
+
+// A message that names long headings reads whole under the t table: the
+// text beneath it breaks into lines rather than running past its edge.
+TEST_F(MultipleRegressionWindowTest, AMessageNamingLongHeadingsReadsWhole) {
+  // No observation holds both values.
+  auto data = OpenData("Systolic blood pressure (mmHg),\"Weight, kg\"\n120,\n,60\n130,\n,70\n");
+  auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  for (const char* term : {"Constant", "Weight, kg"}) Tick(w, term);
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "t"));
+  EXPECT_EQ(TestDriver::LabelText(w, "RegressionText"),
+            "No observation in the slice has a value of Systolic blood pressure (mmHg) and of every variable of the "
+            "model.");
+  EXPECT_EQ(Platform::CutTexts(*w.RegressionText), std::vector<String>{});
 }
 
 TEST_F(MultipleRegressionWindowTest, ModelListAndAnEmptyModel) {

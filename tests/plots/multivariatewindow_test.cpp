@@ -59,6 +59,29 @@ auto SlicedDataSet(const String& text, KeepSlice& slice) {
   return d;
 }
 
+// Each variable's name shows whole in the Variables list: short names fill
+// the list as they stand; a name too long for it widens the column, the list
+// scrolling sideways to it, and each row still ticks its own variable.
+TEST_F(MultivariateTest, TheVariablesListShowsEachNameWhole) {
+  const String visits = "Number of hospital visits during the twelve months before enrolment";
+  const struct {
+    String text;
+    bool across;
+  } cases[] = {{kUVW, false},
+               {"Systolic blood pressure (mmHg)\tWeight, kg\t" + visits + "\n120\t60\t1\n140\t80\t3\n131\t70\t2\n",
+                true}};
+  for (const auto& c : cases) {
+    Open(c.text);
+    // Only the column's reach past the list's edge, which the list scrolls to.
+    const std::vector<String> past = {"column 0 past the edge"};
+    EXPECT_EQ(TextFit::CutTexts(*window->SelectBox), c.across ? past : std::vector<String>{}) << c.text;
+    EXPECT_EQ(window->SelectBox->ScrollsAcross(), c.across) << c.text;
+    TestDriver::ClickListCell(*window->SelectBox, 2, 0, true);
+    EXPECT_TRUE(window->SelectBox->CellChecked(2, 0)) << c.text;
+    window->Close();
+  }
+}
+
 TEST_F(MultivariateTest, OpensWithEveryVariableUntickedAndTheDefaults) {
   Open(kUVW);
   EXPECT_EQ(window->Title(), "Multivariate Plots");
@@ -1320,6 +1343,34 @@ TEST_F(MultivariateTest, EveryDrawingTakesEachObservation) {
   Pick("CurveMenu", "Andrews");
   Paint(window->CurveCanvas);
   EXPECT_EQ(Shapes<Platform::PathShape>().size(), static_cast<std::size_t>(n));
+}
+
+// Parallel coordinates on a long heading keep room for their lines: the
+// names take at most half the plot's width, a longer one cut about an
+// ellipsis to it, and every name lies on the canvas clear of the lines.
+TEST_F(MultivariateTest, ParallelCoordinatesKeepRoomBesideALongName) {
+  const String visits = "Number of hospital visits during the twelve months before enrolment and after it";
+  const String shortNames = "Systolic blood pressure (mmHg)";
+  Open(shortNames + "\t" + visits + "\tW\n120\t1\t60\n140\t3\t80\n131\t2\t70\n");
+  for (const String& name : {shortNames, visits, String("W")}) Tick(name);
+  Tab("Curve");
+  Paint(window->CurveCanvas);
+  const double width = Plot().SurfaceWidth();
+  ASSERT_GT(width, 0);
+  EXPECT_GE(Plot().Width(), (width - 20) / 2 - 10);
+  std::vector<String> names;
+  for (const LabelShape* label : Shapes<LabelShape>()) {
+    const TextBounds b = BoundsOf(*label);
+    names.push_back(label->Text);
+    EXPECT_GE(b.Left, 0) << label->Text;
+    EXPECT_LE(b.Right, Plot().Left) << label->Text;
+  }
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0], shortNames);
+  EXPECT_TRUE(names[1].starts_with("Number of") && names[1].find("\xE2\x80\xA6") != String::npos) << names[1];
+  EXPECT_EQ(names[2], "W");
+  // The lines run across the plot, right of the names.
+  for (const SegmentShape* line : Shapes<SegmentShape>()) EXPECT_GE(std::min(line->X, line->X2), Plot().Left - 1);
 }
 
 // So many observations that the Star grid's cells shrink below two pixels:

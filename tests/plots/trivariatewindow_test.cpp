@@ -4,6 +4,7 @@
 // formulas, the fitted surfaces are R's lm and predict.
 #include "plots/trivariatewindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -215,6 +216,36 @@ TEST_F(TrivariateTest, TitlesOfAxisEndsTurnedTogetherStayApart) {
             << titles[i]->Text << " over " << titles[j]->Text << " after " << t.right << ", " << t.down;
       }
     }
+    window->Close();
+  }
+}
+
+// A long heading's title stays on the canvas, its light box too: one that
+// fits the canvas moves in from the edge its axis end puts it past and shows
+// whole; one wider than the canvas is cut about an ellipsis to fit it.
+TEST_F(TrivariateTest, ALongTitleStaysOnTheCanvas) {
+  const String visits = "Number of hospital visits during the twelve months before enrolment";
+  const struct {
+    String x;
+    bool whole;
+  } cases[] = {{visits, true}, {visits + " and after it, counted by the clinic and by the family doctor", false}};
+  for (const auto& c : cases) {
+    Open("Systolic blood pressure (mmHg)\t" + c.x + "\tHeight (cm)\n120\t1\t160\n140\t3\t170\n131\t2\t182\n");
+    PaintScatter();
+    const double width = Plot().SurfaceWidth();
+    ASSERT_GT(width, 0);
+    std::vector<const LabelShape*> titles = Shapes<LabelShape>();
+    ASSERT_EQ(titles.size(), 3u);
+    for (const LabelShape* title : titles) {
+      const TextBounds b = BoundsOf(*title);
+      EXPECT_GE(b.Left - 2, 0) << title->Text;
+      EXPECT_LE(b.Right + 2, width) << title->Text;
+    }
+    EXPECT_EQ(HasLabel(c.x), c.whole) << c.x;
+    const auto x = std::find_if(titles.begin(), titles.end(),
+                                [&](const LabelShape* l) { return l->Text.starts_with("Number of hospital"); });
+    ASSERT_NE(x, titles.end());
+    EXPECT_EQ((*x)->Text.find("\xE2\x80\xA6") != String::npos, !c.whole) << (*x)->Text;
     window->Close();
   }
 }

@@ -247,4 +247,43 @@ void WidenFixedColumnsToFit(GridList& list) {
   list.SetColumnWidths(text);
 }
 
+double FitFirstColumn(GridList& list, const String& widths) {
+  list.SetHorizontalScrollBar(false);
+  list.SetColumnWidths(widths);
+  WidenFixedColumnsToFit(list);
+  const Integer columns = list.ColumnCount();
+  if (columns < 1) return 0;
+  const auto needOf = [&list](Integer c) {
+    const double heading = list.HasHeading() ? HeadingWidthNeeded(list, c) : 0;
+    return std::ceil(std::max(heading, WidestCellWidthNeeded(list, c)));
+  };
+  const double first = needOf(0);
+  if (first <= list.ColumnWidthPixels(0)) return 0;
+  // The first column takes what it needs, fixed columns keep their pixels,
+  // and the others what their own texts need and a share, as the widths
+  // text shares them, of the width that is left.
+  std::vector<ColumnWidthEntry> entries = ParseColumnWidths(list.ColumnWidths(), columns);
+  entries.resize(static_cast<std::size_t>(columns));
+  std::vector<double> width(static_cast<std::size_t>(columns), 0.0);
+  std::vector<ColumnWidthEntry> shared;  // of the columns after the first
+  double left = list.Width() - ListWidthFor(0, true) - first;
+  width[0] = first;
+  for (Integer c = 1; c < columns; ++c) {
+    const ColumnWidthEntry& e = entries[static_cast<std::size_t>(c)];
+    const bool fixed = e.Kind == ColumnWidthEntry::Unit::Pixels;
+    width[static_cast<std::size_t>(c)] = fixed ? e.Amount : needOf(c);
+    left -= width[static_cast<std::size_t>(c)];
+    shared.push_back({ColumnWidthEntry::Unit::Share, fixed ? 0 : e.Amount});
+  }
+  if (left > 0 && !shared.empty()) {
+    const std::vector<double> extra = ResolveColumnWidths(shared, columns - 1, left);
+    for (std::size_t k = 1; k < width.size(); ++k) width[k] += std::floor(extra[k - 1]);
+  }
+  String text;
+  for (std::size_t k = 0; k < width.size(); ++k) text += (k ? "," : "") + NumberText(width[k]);
+  list.SetHorizontalScrollBar(left < 0);
+  list.SetColumnWidths(text);
+  return std::max(-left, 0.0);
+}
+
 }  // namespace Platform
