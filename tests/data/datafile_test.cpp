@@ -1125,6 +1125,40 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
   }
 }
 
+// A field that opens a quote never closed reads with the quote as an
+// ordinary character only while no lone quote follows it. Saved unchanged,
+// the file keeps it; once an edit writes a quote after it or a sort moves
+// it before one, it is written quoted, so that the file reads back as the
+// table and no rows run together.
+TEST(DataFileKept, AQuoteNeverClosedStaysAnOrdinaryCharacter) {
+  const struct {
+    const char* what;
+    String file;
+    std::function<void(CellTable&)> edit;
+    String saved;
+  } cases[] = {
+      {"saved unchanged", "a,b\n1,\"open\n2,3\n", nullptr, "a,b\n1,\"open\n2,3\n"},
+      {"a cell after it edited to a quoted text", "a,b\n1,\"open\n2,3\n",
+       [](CellTable& t) { t.SetCell(1, 0, "x, y"); }, "a,b\n1,\"\"\"open\"\n\"x, y\",3\n"},
+      {"a cell before it edited", "a,b\r\n1,2\r\n3,\"open\r\n", [](CellTable& t) { t.SetCell(0, 0, "5"); },
+       "a,b\r\n5,2\r\n3,\"\"\"open\"\r\n"},
+      {"its row sorted before a quoted field", "a,b\n\"q\",1\n2,\"open\n",
+       [](CellTable& t) { t.ReorderRows({1, 0}); }, "a,b\n2,\"\"\"open\"\n\"q\",1\n"},
+      {"in the heading line", "\"a,b\n1,2\n", [](CellTable& t) { t.SetCell(0, 1, "\""); },
+       "\"\"\"a\",b\n1,\"\"\"\"\n"},
+  };
+  for (const auto& c : cases) {
+    CellTable edited = ReadDataText(c.file).Table;
+    if (c.edit) c.edit(edited);
+    const String saved = SaveOverItself(c.file, c.edit);
+    EXPECT_EQ(saved, c.saved) << c.what;
+    const ReadResult back = ReadDataText(saved);
+    EXPECT_EQ(Headings(back.Table), Headings(edited)) << c.what;
+    ASSERT_EQ(back.Table.RowCount(), edited.RowCount()) << c.what;
+    for (Integer r = 0; r < edited.RowCount(); ++r) EXPECT_EQ(Row(back.Table, r), Row(edited, r)) << c.what << " row " << r;
+  }
+}
+
 // A row moved moves as it was, and the file's last line, which had no line
 // end, gets one where it now stands before others; rows and columns added
 // are added in the file's form. Saved again, the rows are where the last
