@@ -204,6 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"unclosed quote opening the file", "\"x,y\n1,2\n", {{"\"x", "y"}, {"1", "2"}}},
         LineCase{"unclosed quote opening a tab file", "\"x\ty\r1\t2\r", {{"\"x", "y"}, {"1", "2"}}},
         LineCase{"text after a closing quote is kept", "a,b\n\"x\"y,2\n", {{"a", "b"}, {"xy", "2"}}},
+        // a quote inside a field is a character, and hides no line end
+        LineCase{"a quote inside a heading of a CR LF file", "a,Size (\")\r\n1,2\r\n3,4\r\n",
+                 {{"a", "Size (\")"}, {"1", "2"}, {"3", "4"}}},
+        LineCase{"a quote inside a field of mixed line ends", "a,b\n1,5\"\r\n2,3\n", {{"a", "b"}, {"1", "5\""}, {"2", "3"}}},
+        LineCase{"a quote inside a heading before a quoted one", "a\"b,\"c d\"\n1,2\n", {{"a\"b", "c d"}, {"1", "2"}}},
+        LineCase{"a doubled quote beside a CR in quotes of an LF file", "a,b\n\"x\"\"\ry\",2\n",
+                 {{"a", "b"}, {"x\"\ry", "2"}}},
         LineCase{"byte order mark", "\xEF\xBB\xBFid,v\n1,2\n", {{"id", "v"}, {"1", "2"}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) {
       String n;
@@ -1116,6 +1123,7 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       {"a quoted field over two lines", "a,b\r\n\"x\ny\",1\r\n2,3\r\n", 1, 1, "4", "a,b\r\n\"x\ny\",1\r\n2,4\r\n"},
       {"mixed line ends", "a,b\r\n1,2\n3,4\r5,6\r\n", 1, 1, "40", "a,b\r\n1,2\n3,40\r5,6\r\n"},
       {"the last line of mixed line ends", "a,b\n1,2\r\n3,4", 1, 0, "\"", "a,b\n1,2\r\n\"\"\"\",4"},
+      {"a quote inside a heading of a CR LF file", "a,Size (\")\r\n1,2\r\n", 0, 1, "3", "a,Size (\")\r\n1,3\r\n"},
   };
   for (const EditCase& c : cases) {
     const String saved = SavedAfter(c);
