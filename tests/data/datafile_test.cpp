@@ -1171,6 +1171,20 @@ TEST(DataFileKept, AQuoteNeverClosedStaysAnOrdinaryCharacter) {
     ASSERT_EQ(back.Table.RowCount(), edited.RowCount()) << c.what;
     for (Integer r = 0; r < edited.RowCount(); ++r) EXPECT_EQ(Row(back.Table, r), Row(edited, r)) << c.what << " row " << r;
   }
+  // A file of two names is written in place, its text made twice: both
+  // times alike.
+  const String path = TempPath("unclosed.csv"), other = TempPath("unclosed-link.csv");
+  WriteBytes(path, "a,b\n1,\"open\n2,3\n");
+  std::filesystem::remove(other);
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  ReadResult read = ReadDataFile(path);
+  read.Table.SetCell(1, 0, "x, y");
+  String message;
+  ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, true)) << message;
+  EXPECT_EQ(ReadBytes(path), "a,b\n1,\"\"\"open\"\n\"x, y\",3\n");
+  EXPECT_EQ(ReadBytes(other), ReadBytes(path));
+  std::filesystem::remove(path);
+  std::filesystem::remove(other);
 }
 
 // A row moved moves as it was, and the file's last line, which had no line
