@@ -244,14 +244,34 @@ struct FileField {
   bool Same = false;
 };
 
+// A field that opens a quote never closed was read with the quote as an
+// ordinary character, because no lone quote follows it in the whole text.
+// Kept as it stands, it reads so again only while that holds: a quote
+// written anew after it, or a row moved before one that holds a quote,
+// would close it and run rows together. A text that changes anything is
+// made again with such fields written anew, quoted.
+struct UnclosedQuotes {
+  bool Anew = false;     // such fields are written anew
+  bool Kept = false;     // one was kept as it stands
+  bool Changed = false;  // a field was written anew, or a row moved or added
+  // Whether a field read as f (quoted or not) opened a quote never closed.
+  static bool Opens(std::string_view f, bool quoted) { return !quoted && !f.empty() && f.front() == '"'; }
+  // Whether the field may keep its bytes; same: it reads as the table's still.
+  bool Keeps(std::string_view f, bool quoted, bool same) {
+    if (!same || !Opens(f, quoted)) return same;
+    Kept = Kept || !Anew;
+    return !Anew;
+  }
+};
+
 // Appends the line of text from start to end (its line end, and any blank
 // lines before it) with its fields: each one that reads as it did with its
 // own bytes, the others by writeNew(out, column). Fields beyond the table's
 // columns are left out; the columns beyond the line's fields are added, up
 // to the last for which added(column) is true. A line without a line end
-// (the text's last) gets lineEnd.
+// (the text's last) gets lineEnd. Returns whether the line was kept whole.
 template <typename WriteNew, typename Added>
-void AppendLine(String& out, std::string_view text, std::size_t start, std::size_t end,
+bool AppendLine(String& out, std::string_view text, std::size_t start, std::size_t end,
                 const std::vector<FileField>& line, Integer columns, char separator, const String& lineEnd,
                 WriteNew&& writeNew, Added&& added) {
   const Integer n = static_cast<Integer>(line.size());
@@ -283,6 +303,7 @@ void AppendLine(String& out, std::string_view text, std::size_t start, std::size
     out.append(text.substr(at, end - at));  // blanks after the last field, the line end
   }
   if (!EndsWithLineEnd(text, end)) out += lineEnd;
+  return same;
 }
 
 // Where each row of a text starts, in a byte and a half a row: the length
@@ -417,8 +438,9 @@ class KeptRows {
  public:
   // width: the fields of the heading line; fileColumns: the columns the
   // file gave the table.
-  KeptRows(const CellTable& table, NewFields& fields, const TextLayout& layout, Integer width, Integer fileColumns)
-      : table_(table), fields_(fields), layout_(layout), width_(width), fileColumns_(fileColumns) {}
+  KeptRows(const CellTable& table, NewFields& fields, const TextLayout& layout, Integer width, Integer fileColumns,
+           UnclosedQuotes& unclosed)
+      : table_(table), fields_(fields), layout_(layout), width_(width), fileColumns_(fileColumns), unclosed_(unclosed) {}
 
   // The next field of the line of the block's row k, which stands from
   // begin to end (its quotes included).
@@ -427,12 +449,12 @@ class KeptRows {
     const Integer c = static_cast<Integer>(line.size());
     if (layout_.DecimalComma && !quoted && DecimalCommaNumber(f, pointed_)) f = pointed_;
     const bool same = c < table_.ColumnCount() && (f == "*" ? std::string_view() : f) == block.Cell(k, c);
-    line.push_back({begin, end, same});
+    line.push_back({begin, end, unclosed_.Keeps(f, quoted, same)});
   }
   // The line, from start to end of text, of the block's row k.
   void Line(String& out, std::string_view text, std::size_t start, std::size_t end, const std::vector<FileField>& line,
             const BlockOfRows& block, Integer k) {
-    AppendLine(
+    const bool whole = AppendLine(
         out, text, start, end, line, table_.ColumnCount(), fields_.Separator(), fields_.LineEnd(),
         [&](String& o, Integer c) { fields_.Cell(o, block.Cell(k, c)); },
         // A row as wide as the heading line stays so when columns are added
@@ -442,6 +464,12 @@ class KeptRows {
         [&](Integer c) {
           return (static_cast<Integer>(line.size()) >= width_ && c >= fileColumns_) || !block.Cell(k, c).empty();
         });
+    unclosed_.Changed = unclosed_.Changed || !whole;
+  }
+  // A row the file does not hold, written anew.
+  void NewRow(String& out, Integer row) {
+    fields_.Row(out, table_, row);
+    unclosed_.Changed = true;
   }
 
  private:
@@ -449,6 +477,7 @@ class KeptRows {
   NewFields& fields_;
   const TextLayout& layout_;
   Integer width_, fileColumns_;
+  UnclosedQuotes& unclosed_;
   String pointed_;
 };
 
@@ -473,8 +502,8 @@ Kept KeptEnd(TextWindow& w, std::size_t at, TextOut& to) {
 
 // The rows kept in the file's order: each from where the one before ended,
 // the text read on as they go and let go behind them.
-Kept KeptInOrder(const CellTable& table, TextWindow& w, const TextLayout& layout, KeptRows& kept, NewFields& fields,
-                 std::size_t body, TextOut& to) {
+Kept KeptInOrder(const CellTable& table, TextWindow& w, const TextLayout& layout, KeptRows& kept, std::size_t body,
+                 TextOut& to) {
   String& out = to.Text();
   std::vector<FileField> line;
   std::size_t at = body;
@@ -498,7 +527,7 @@ Kept KeptInOrder(const CellTable& table, TextWindow& w, const TextLayout& layout
             found);
       }
       if (line.empty()) {
-        fields.Row(out, table, from + k);  // a row added since
+        kept.NewRow(out, from + k);  // a row added since
       } else {
         kept.Line(out, w.Text(), at - w.Begin(), end - w.Begin(), line, block, k);
         at = end;
@@ -512,8 +541,8 @@ Kept KeptInOrder(const CellTable& table, TextWindow& w, const TextLayout& layout
 
 // The rows moved from the file's order: found by where every row of the
 // file starts, in the whole text.
-Kept KeptMoved(const CellTable& table, TextWindow& w, const TextLayout& layout, KeptRows& kept, NewFields& fields,
-               std::size_t body, TextOut& to) {
+Kept KeptMoved(const CellTable& table, TextWindow& w, const TextLayout& layout, KeptRows& kept, std::size_t body,
+               TextOut& to) {
   String& out = to.Text();
   w.ReadAll();
   const std::string_view text = w.Text(), split = w.Split();
@@ -544,7 +573,7 @@ Kept KeptMoved(const CellTable& table, TextWindow& w, const TextLayout& layout, 
             },
             [](std::size_t) { return false; });
       }
-      if (line.empty()) fields.Row(out, table, from + k);  // a row added since
+      if (line.empty()) kept.NewRow(out, from + k);  // a row added since
       else kept.Line(out, rowsText, start, end, line, block, k);
       if (!to.Go()) return Kept::Stopped;
     }
@@ -560,7 +589,8 @@ Kept KeptMoved(const CellTable& table, TextWindow& w, const TextLayout& layout, 
 // A text of mixed line ends is split as reading split it, from the
 // window's split text: the same bytes at the same places but for its line
 // ends. The bytes written are the text's own.
-Kept KeptText(const CellTable& table, TextWindow& w, const TextLayout& layout, bool quoteSemicolons, TextOut& to) {
+Kept KeptText(const CellTable& table, TextWindow& w, const TextLayout& layout, bool quoteSemicolons,
+              UnclosedQuotes& unclosed, TextOut& to) {
   NewFields fields(table, quoteSemicolons, quoteSemicolons);
   const Integer columns = table.ColumnCount();
   // Columns added to a file of one column: every line changes, and its
@@ -570,15 +600,18 @@ Kept KeptText(const CellTable& table, TextWindow& w, const TextLayout& layout, b
   // The heading line, with the names the reader gave its headings.
   std::vector<FileField> line;
   std::vector<String> headings;
+  std::vector<bool> quoted;
   bool headed = false;
   const std::size_t body = SplitLine(
       w, 0, layout.Separator, layout.Eol,
       [&] {
         headings.clear();
+        quoted.clear();
         line.clear();
       },
-      [&](std::string_view f, const char* b, const char* e, bool) {
+      [&](std::string_view f, const char* b, const char* e, bool q) {
         headings.emplace_back(f);
+        quoted.push_back(q);
         line.push_back({static_cast<std::size_t>(b - w.Split().data()), static_cast<std::size_t>(e - w.Split().data()), false});
       },
       headed);
@@ -588,12 +621,15 @@ Kept KeptText(const CellTable& table, TextWindow& w, const TextLayout& layout, b
   std::vector<String> named = headings;
   if (columns > width) named.resize(static_cast<std::size_t>(columns));
   MakeHeadingsUnique(named);
-  for (Integer c = 0; c < std::min(width, columns); ++c)
-    line[static_cast<std::size_t>(c)].Same = table.Heading(c) == named[static_cast<std::size_t>(c)];
-  AppendLine(
+  for (Integer c = 0; c < std::min(width, columns); ++c) {
+    const std::size_t k = static_cast<std::size_t>(c);
+    line[k].Same = unclosed.Keeps(headings[k], quoted[k], table.Heading(c) == named[k]);
+  }
+  const bool whole = AppendLine(
       to.Text(), w.Text(), 0, body, line, columns, fields.Separator(), fields.LineEnd(),
       [&](String& o, Integer c) { fields.Heading(o, table.Heading(c)); },
       [&](Integer c) { return table.Heading(c) != named[static_cast<std::size_t>(c)]; });
+  unclosed.Changed = unclosed.Changed || !whole;
   if (!to.Go()) return Kept::Stopped;
 
   // Row by row, each from where the file holds it: in the file's order the
@@ -605,8 +641,10 @@ Kept KeptText(const CellTable& table, TextWindow& w, const TextLayout& layout, b
     if (fileRow < 0) continue;
     inOrder = fileRow == next++;
   }
-  KeptRows kept(table, fields, layout, width, fileColumns);
-  return inOrder ? KeptInOrder(table, w, layout, kept, fields, body, to) : KeptMoved(table, w, layout, kept, fields, body, to);
+  KeptRows kept(table, fields, layout, width, fileColumns, unclosed);
+  if (inOrder) return KeptInOrder(table, w, layout, kept, body, to);
+  unclosed.Changed = true;
+  return KeptMoved(table, w, layout, kept, body, to);
 }
 
 // The saved text of a table, made a piece at a time as the save writes
@@ -644,7 +682,13 @@ class SavedText {
       if (way <= KeptQuoted && !keep_) continue;
       const bool check = !semicolons && way != NewQuoted;
       SemicolonWatch watch;
-      const Kept made = Made(way, pieces, reason, check ? &watch : nullptr);
+      Kept made = Made(way, pieces, reason, check ? &watch : nullptr);
+      if (made == Kept::Made && way <= KeptQuoted && unclosed_.Kept && unclosed_.Changed) {
+        unclosed_.Anew = true;
+        pieces.Restart();
+        watch = SemicolonWatch();
+        made = Made(way, pieces, reason, check ? &watch : nullptr);
+      }
       if (made == Kept::Stopped) return false;
       if (made == Kept::NotLaidOut) continue;
       // What was made of a file that changed meanwhile goes, and the table
@@ -680,7 +724,8 @@ class SavedText {
       FileBytes bytes(path_, held_);
       TextParts parts(bytes, table_.Form().Encoding, table_.Form().ByteOrderMark, facts_.Mixed);
       TextWindow window(parts, facts_.Mixed);
-      made = KeptText(table_, window, facts_.Layout, quote, out);
+      unclosed_.Kept = unclosed_.Changed = false;
+      made = KeptText(table_, window, facts_.Layout, quote, unclosed_, out);
       if (made == Kept::Made && !held_ && (parts.Failed() || Platform::StampOf(path_) != stamp_)) made = Kept::Changed;
     } else if (!WrittenText(table_, quote, out)) {
       made = Kept::Stopped;
@@ -700,6 +745,7 @@ class SavedText {
   FileTextFacts facts_;
   const String* held_ = nullptr;
   bool keep_ = false;
+  UnclosedQuotes unclosed_;
   std::optional<Way> chosen_;
 };
 

@@ -38,7 +38,9 @@ class FieldSplitter {
     const char* const stop = text_.data() + std::min(until, text_.size());
     const bool spaces = sep_ == ' ';
     while (p < stop) {
-      if (spaces) p = SkipSpaces(p, end);
+      // A line of blanks alone is blank whatever the separator, as it is
+      // to the rest of the reading: it is no observation of empty cells.
+      if (spaces || (*p == ' ' && OnlyBlanks(p, end))) p = SkipSpaces(p, end);
       if (p < end && *p == eol_) {
         p = AfterLineEnd(p, end);
         continue;
@@ -98,6 +100,11 @@ class FieldSplitter {
   static const char* SkipSpaces(const char* p, const char* end) {
     while (p < end && *p == ' ') ++p;
     return p;
+  }
+  // Whether the line from p on holds blanks alone up to its end.
+  bool OnlyBlanks(const char* p, const char* end) const {
+    p = SkipSpaces(p, end);
+    return p >= end || *p == eol_;
   }
   const char* AfterLineEnd(const char* p, const char* end) const {
     ++p;

@@ -118,11 +118,9 @@ bool LinesEndAtCarriageReturns(std::string_view s) {
   const bool hasCr = s.find('\r') != std::string_view::npos;
   if (!hasCr) return false;
   if (s.find('\n') == std::string_view::npos) return true;
-  bool quoted = false;
-  for (char c : s) {
-    if (c == '"') quoted = !quoted;
-    else if (c == '\r' && !quoted) return true;
-  }
+  QuoteTrack quotes;
+  for (char c : s)
+    if (!quotes.Next(c) && c == '\r') return true;
   return false;
 }
 
@@ -162,12 +160,13 @@ bool HasLoneFeed(std::string_view s, char before) {
 void LineEndCount::Add(std::string_view s) {
   // Counted in locals, which the text's bytes cannot alias.
   Integer crLf = crLf_, loneReturns = loneReturns_, loneFeeds = loneFeeds_;
-  bool quoted = quoted_;
+  QuoteTrack quotes = quotes_;
   std::size_t i = 0;
   if (returnBefore_ && !s.empty()) {
     returnBefore_ = false;
     if (s[0] == '\n') {
       ++crLf;
+      quotes.Next(s[0]);
       i = 1;
     } else {
       ++loneReturns;
@@ -175,24 +174,23 @@ void LineEndCount::Add(std::string_view s) {
   }
   for (; i < s.size(); ++i) {
     const char c = s[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == '\r') {
+    if (quotes.Next(c)) continue;
+    if (c == '\r') {
       if (i + 1 == s.size()) returnBefore_ = true;  // the next piece tells whether a line feed follows
       else if (s[i + 1] == '\n') {
         ++crLf;
-        ++i;
+        quotes.Next(s[++i]);
       } else {
         ++loneReturns;
       }
-    } else if (!quoted && c == '\n') {
+    } else if (c == '\n') {
       ++loneFeeds;
     }
   }
   crLf_ = crLf;
   loneReturns_ = loneReturns;
   loneFeeds_ = loneFeeds;
-  quoted_ = quoted;
+  quotes_ = quotes;
 }
 
 bool LineEndCount::Mixed() const {
@@ -234,14 +232,13 @@ String WithReturnsForFeeds(std::string_view s) {
 void ReturnsForFeeds::Turn(String& text, std::size_t from) {
   // A line feed after one made a carriage return stands after a carriage
   // return too, and stays.
-  bool quoted = quoted_;
+  QuoteTrack quotes = quotes_;
   char last = last_;
   for (std::size_t i = from; i < text.size(); ++i) {
-    if (text[i] == '"') quoted = !quoted;
-    else if (!quoted && text[i] == '\n' && last != '\r') text[i] = '\r';
+    if (!quotes.Next(text[i]) && text[i] == '\n' && last != '\r') text[i] = '\r';
     last = text[i];
   }
-  quoted_ = quoted;
+  quotes_ = quotes;
   last_ = last;
 }
 
@@ -266,13 +263,20 @@ const char* NextMark(const char* p, const char* end) {
 }  // namespace
 
 void SemicolonWatch::Add(std::string_view text) {
+  // Quotes open and close wherever they stand for the semicolons and the
+  // lines that hold them, as SemicolonReading counts them; the line end is
+  // chosen as LinesEndAtCarriageReturns and MixedLineEnds choose it, with
+  // quotes that open only where a field may start (ends_).
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {
     // The bytes up to the next quote, semicolon or line end only make
     // their line not blank, unless they are all spaces.
     const char* q = NextMark(p, end);
-    if (q > p) afterReturn_ = false;
+    if (q > p) {
+      afterReturn_ = returnOutsideBefore_ = false;
+      ends_.Passed(q[-1]);
+    }
     if (q > p && (feeds_.Blank || returns_.Blank || any_.Blank) &&
         std::find_if(p, q, [](char c) { return c != ' '; }) != q) {
       feeds_.Mark();
@@ -281,8 +285,9 @@ void SemicolonWatch::Add(std::string_view text) {
     }
     if (q == end) break;
     p = q + 1;
-    const bool afterReturn = afterReturn_;
-    afterReturn_ = false;
+    const bool afterReturn = afterReturn_, returnOutsideBefore = returnOutsideBefore_;
+    afterReturn_ = returnOutsideBefore_ = false;
+    const bool outside = !ends_.Next(*q);
     switch (*q) {
       case '"':
         quoted_ = !quoted_;
@@ -295,24 +300,28 @@ void SemicolonWatch::Add(std::string_view text) {
         returns_.Semicolon(quoted_);
         any_.Semicolon(quoted_);
         break;
-      case '\n':
+      case '\n': {
         hasFeed_ = true;
+        if (returnOutsideBefore) ++crLf_;
+        else if (outside) ++loneFeeds_;
+        // A line feed on its own outside quotes is read as a carriage
+        // return where the line ends are mixed.
+        const bool turned = outside && !afterReturn;
+        afterReturn_ = turned;
         if (!quoted_) {
           feeds_.End();
-          if (afterReturn) {
-            ++crLf_;
-          } else {
-            ++loneFeeds_;
-            any_.End();
-          }
+          if (turned) any_.End();
         }
         break;
+      }
       case '\r':
         hasReturn_ = true;
-        if (!quoted_) {
-          returnOutside_ = true;
-          afterReturn_ = true;
+        afterReturn_ = true;
+        if (outside) {
+          returnOutside_ = returnOutsideBefore_ = true;
           ++returnsOutside_;
+        }
+        if (!quoted_) {
           returns_.End();
           any_.End();
         }
@@ -354,11 +363,14 @@ char LineSeparator(std::string_view s, char eol, std::size_t& i, Opens&& opens) 
   // an ordinary character), so the separators after it count. Looking
   // forward from the quote stops at the next one; looking for the last quote
   // of the file would walk all of a large file that has none.
-  bool quoted = false, space = false;
+  // A quote inside a field opens nothing either.
+  bool quoted = false, space = false, closed = false;
   Integer tabs = 0, commas = 0, spaces = 0;
   for (; i < s.size(); ++i) {
     const char c = s[i];
-    if (c == '"' && (quoted || opens(i))) quoted = !quoted;
+    const bool starts = closed || QuoteTrack::StartsField(i > 0 ? s[i - 1] : '\0');
+    closed = c == '"' && quoted;
+    if (c == '"' && (quoted || (starts && opens(i)))) quoted = !quoted;
     else if (!quoted && c == eol) break;
     else if (!quoted && c == '\t') ++tabs;
     else if (!quoted && c == ',') ++commas;

@@ -23,6 +23,40 @@ TextCheck CheckText(std::string_view s);
 
 // Only blanks and line ends.
 bool IsBlankText(std::string_view s);
+
+// Whether a text stands inside quotes, followed a character at a time as
+// the reading splits fields: a quote opens a quoted text only where a field
+// may start (at a line's start, or after a tab, a comma, a semicolon or a
+// blank); one inside a field ("5\"", "a\"b") is an ordinary character.
+// Inside the quotes a doubled quote stays inside and a lone one closes them.
+class QuoteTrack {
+ public:
+  // Takes the next character; whether the text is inside quotes after it.
+  bool Next(char c) {
+    if (c == '"') {
+      const bool opens = !quoted_ && (closed_ || StartsField(last_));
+      closed_ = quoted_;
+      quoted_ = opens;
+    } else {
+      closed_ = false;
+    }
+    last_ = c;
+    return quoted_;
+  }
+  // Characters that are no quote were passed, the last of them c.
+  void Passed(char c) {
+    closed_ = false;
+    last_ = c;
+  }
+  // Whether a field may start after c (0: at the text's start).
+  static bool StartsField(char c) {
+    return c == 0 || c == '\n' || c == '\r' || c == ',' || c == '\t' || c == ';' || c == ' ';
+  }
+
+ private:
+  bool quoted_ = false, closed_ = false;  // closed_: the character before closed the quotes
+  char last_ = 0;
+};
 // Carriage returns end the lines (else line feeds do).
 bool LinesEndAtCarriageReturns(std::string_view s);
 // Whether the lines of a text end in both ways: line feeds on their own
@@ -52,7 +86,8 @@ class LineEndCount {
 
  private:
   Integer crLf_ = 0, loneReturns_ = 0, loneFeeds_ = 0;
-  bool quoted_ = false, returnBefore_ = false;  // returnBefore_: the piece before ended in one outside quotes
+  QuoteTrack quotes_;
+  bool returnBefore_ = false;  // the piece before ended in one outside quotes
 };
 
 // WithReturnsForFeeds a piece at a time: Turn changes the text from offset
@@ -62,7 +97,7 @@ class ReturnsForFeeds {
   void Turn(String& text, std::size_t from);
 
  private:
-  bool quoted_ = false;
+  QuoteTrack quotes_;
   char last_ = 0;
 };
 
@@ -111,7 +146,11 @@ class SemicolonWatch {
   // any_: the lines of the text read as one of mixed line ends, for which
   // the line ends outside quotes are counted.
   Lines feeds_, returns_, any_;
-  bool quoted_ = false, hasFeed_ = false, hasReturn_ = false, returnOutside_ = false, afterReturn_ = false;
+  QuoteTrack ends_;
+  // afterReturn_: the character before is a carriage return, or a line
+  // feed read as one; returnOutsideBefore_: it is a carriage return outside quotes.
+  bool quoted_ = false, hasFeed_ = false, hasReturn_ = false, returnOutside_ = false, afterReturn_ = false,
+       returnOutsideBefore_ = false;
   Integer returnsOutside_ = 0, crLf_ = 0, loneFeeds_ = 0;
 };
 

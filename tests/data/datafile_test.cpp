@@ -195,6 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CR in quotes of an LF file", "a,b\n\"x\ry\",2\n", {{"a", "b"}, {"x\ry", "2"}}},
         LineCase{"no final line end", "a\tb\n1\t2", {{"a", "b"}, {"1", "2"}}},
         LineCase{"empty fields at the end", "a,b,c\n1,,\n", {{"a", "b", "c"}, {"1", "", ""}}},
+        // a line of blanks alone is a blank line, not an observation
+        LineCase{"lines of blanks in a comma file", "a,b\r\n1,2\r\n   \r\n3,4\r\n  \r\n ", {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
+        LineCase{"a line of blanks in a semicolon file", "a;b\n1,5;2\n \n3;4\n", {{"a", "b"}, {"1.5", "2"}, {"3", "4"}}},
+        LineCase{"a line of blanks in a tab file", "a\tb\n  \n1\t2\n", {{"a", "b"}, {"1", "2"}}},
+        LineCase{"blanks before a field are no blank line", "a,b\n  1,2\n", {{"a", "b"}, {" 1", "2"}}},
         LineCase{"double spaces collapse outside quotes",
                  "name,town\nNew  York,\"Two  spaces\"\n",
                  {{"name", "town"}, {"New York", "Two  spaces"}}},
@@ -204,6 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"unclosed quote opening the file", "\"x,y\n1,2\n", {{"\"x", "y"}, {"1", "2"}}},
         LineCase{"unclosed quote opening a tab file", "\"x\ty\r1\t2\r", {{"\"x", "y"}, {"1", "2"}}},
         LineCase{"text after a closing quote is kept", "a,b\n\"x\"y,2\n", {{"a", "b"}, {"xy", "2"}}},
+        // a quote inside a field is a character, and hides no line end
+        LineCase{"a quote inside a heading of a CR LF file", "a,Size (\")\r\n1,2\r\n3,4\r\n",
+                 {{"a", "Size (\")"}, {"1", "2"}, {"3", "4"}}},
+        LineCase{"a quote inside a field of mixed line ends", "a,b\n1,5\"\r\n2,3\n", {{"a", "b"}, {"1", "5\""}, {"2", "3"}}},
+        LineCase{"a quote inside a heading before a quoted one", "a\"b,\"c d\"\n1,2\n", {{"a\"b", "c d"}, {"1", "2"}}},
+        LineCase{"a doubled quote beside a CR in quotes of an LF file", "a,b\n\"x\"\"\ry\",2\n",
+                 {{"a", "b"}, {"x\"\ry", "2"}}},
         LineCase{"byte order mark", "\xEF\xBB\xBFid,v\n1,2\n", {{"id", "v"}, {"1", "2"}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) {
       String n;
@@ -1099,6 +1111,7 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       {"a last line without a line end", "x,y\r\n1,2\r\n3,4", 0, 0, "10", "x,y\r\n10,2\r\n3,4"},
       {"the last line, without a line end, changed", "x,y\n1,2\n3,4", 1, 1, "5", "x,y\n1,2\n3,5"},
       {"blank lines", "\nx,y\n\n1,2\n\n3,4\n\n", 1, 0, "7", "\nx,y\n\n1,2\n\n7,4\n\n"},
+      {"lines of blanks", "x,y\r\n1,2\r\n  \r\n3,4\r\n \r\n", 1, 0, "7", "x,y\r\n1,2\r\n  \r\n7,4\r\n \r\n"},
       {"a changed text that needs quotes", "x,y\n1,2\n", 0, 1, "a,b", "x,y\n1,\"a,b\"\n"},
       {"a short row filled", "a,b,c\n1,2\n3,4,5\n", 0, 2, "9", "a,b,c\n1,2,9\n3,4,5\n"},
       {"a short row left short", "a,b,c\n1,2\n3,4,5\n", 1, 0, "6", "a,b,c\n1,2\n6,4,5\n"},
@@ -1116,6 +1129,7 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       {"a quoted field over two lines", "a,b\r\n\"x\ny\",1\r\n2,3\r\n", 1, 1, "4", "a,b\r\n\"x\ny\",1\r\n2,4\r\n"},
       {"mixed line ends", "a,b\r\n1,2\n3,4\r5,6\r\n", 1, 1, "40", "a,b\r\n1,2\n3,40\r5,6\r\n"},
       {"the last line of mixed line ends", "a,b\n1,2\r\n3,4", 1, 0, "\"", "a,b\n1,2\r\n\"\"\"\",4"},
+      {"a quote inside a heading of a CR LF file", "a,Size (\")\r\n1,2\r\n", 0, 1, "3", "a,Size (\")\r\n1,3\r\n"},
   };
   for (const EditCase& c : cases) {
     const String saved = SavedAfter(c);
@@ -1123,6 +1137,54 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
     const ReadResult back = ReadDataText(saved);
     EXPECT_EQ(back.Table.Cell(c.row < 0 ? 0 : c.row, c.column), c.row < 0 ? "2" : c.cell) << c.what << " read back";
   }
+}
+
+// A field that opens a quote never closed reads with the quote as an
+// ordinary character only while no lone quote follows it. Saved unchanged,
+// the file keeps it; once an edit writes a quote after it or a sort moves
+// it before one, it is written quoted, so that the file reads back as the
+// table and no rows run together.
+TEST(DataFileKept, AQuoteNeverClosedStaysAnOrdinaryCharacter) {
+  const struct {
+    const char* what;
+    String file;
+    std::function<void(CellTable&)> edit;
+    String saved;
+  } cases[] = {
+      {"saved unchanged", "a,b\n1,\"open\n2,3\n", nullptr, "a,b\n1,\"open\n2,3\n"},
+      {"a cell after it edited to a quoted text", "a,b\n1,\"open\n2,3\n",
+       [](CellTable& t) { t.SetCell(1, 0, "x, y"); }, "a,b\n1,\"\"\"open\"\n\"x, y\",3\n"},
+      {"a cell before it edited", "a,b\r\n1,2\r\n3,\"open\r\n", [](CellTable& t) { t.SetCell(0, 0, "5"); },
+       "a,b\r\n5,2\r\n3,\"\"\"open\"\r\n"},
+      {"its row sorted before a quoted field", "a,b\n\"q\",1\n2,\"open\n",
+       [](CellTable& t) { t.ReorderRows({1, 0}); }, "a,b\n2,\"\"\"open\"\n\"q\",1\n"},
+      {"in the heading line", "\"a,b\n1,2\n", [](CellTable& t) { t.SetCell(0, 1, "\""); },
+       "\"\"\"a\",b\n1,\"\"\"\"\n"},
+  };
+  for (const auto& c : cases) {
+    CellTable edited = ReadDataText(c.file).Table;
+    if (c.edit) c.edit(edited);
+    const String saved = SaveOverItself(c.file, c.edit);
+    EXPECT_EQ(saved, c.saved) << c.what;
+    const ReadResult back = ReadDataText(saved);
+    EXPECT_EQ(Headings(back.Table), Headings(edited)) << c.what;
+    ASSERT_EQ(back.Table.RowCount(), edited.RowCount()) << c.what;
+    for (Integer r = 0; r < edited.RowCount(); ++r) EXPECT_EQ(Row(back.Table, r), Row(edited, r)) << c.what << " row " << r;
+  }
+  // A file of two names is written in place, its text made twice: both
+  // times alike.
+  const String path = TempPath("unclosed.csv"), other = TempPath("unclosed-link.csv");
+  WriteBytes(path, "a,b\n1,\"open\n2,3\n");
+  std::filesystem::remove(other);
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  ReadResult read = ReadDataFile(path);
+  read.Table.SetCell(1, 0, "x, y");
+  String message;
+  ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, true)) << message;
+  EXPECT_EQ(ReadBytes(path), "a,b\n1,\"\"\"open\"\n\"x, y\",3\n");
+  EXPECT_EQ(ReadBytes(other), ReadBytes(path));
+  std::filesystem::remove(path);
+  std::filesystem::remove(other);
 }
 
 // A row moved moves as it was, and the file's last line, which had no line

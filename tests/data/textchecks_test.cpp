@@ -145,6 +145,37 @@ TEST(LineEndChecks, ALoneLineFeedAnywhereAmongCrLfIsFound) {
   EXPECT_FALSE(DataFiles::Detail::MixedLineEnds("a,b\r1\n1,2\r3,4\r"));
 }
 
+// The line ends of a text of quotes (opening fields, inside them, doubled),
+// separators, blanks and line ends of each kind, followed a piece at a time
+// with the text cut anywhere, are found as in the text whole: whether they
+// are mixed, whether a carriage return stands outside quotes, and which
+// line feeds a text of mixed line ends reads as carriage returns.
+TEST(LineEndChecks, PiecesOfATextFindWhatTheWholeFinds) {
+  std::mt19937 draws(20261228);
+  const auto draw = [&draws](std::size_t n) { return static_cast<std::size_t>(draws() % n); };
+  const std::string bytes = "a\"\"\r\n, ;\t";
+  for (int k = 0; k < 20000; ++k) {
+    std::string text;
+    for (std::size_t n = draw(24); n > 0; --n) text += bytes[draw(bytes.size())];
+    const std::size_t cut = draw(text.size() + 1);
+    const std::string_view first = std::string_view(text).substr(0, cut), rest = std::string_view(text).substr(cut);
+    DataFiles::Detail::LineEndCount count;
+    count.Add(first);
+    count.Add(rest);
+    const std::string what = testing::PrintToString(text) + " cut at " + std::to_string(cut);
+    EXPECT_EQ(count.Mixed(), DataFiles::Detail::MixedLineEnds(text)) << what;
+    if (text.find('\n') != std::string::npos && text.find('\r') != std::string::npos) {
+      EXPECT_EQ(count.ReturnOutside(), DataFiles::Detail::LinesEndAtCarriageReturns(text)) << what;
+    }
+    DataFiles::Detail::ReturnsForFeeds turn;
+    std::string turned(first);
+    turn.Turn(turned, 0);
+    turned += rest;
+    turn.Turn(turned, cut);
+    EXPECT_EQ(turned, DataFiles::Detail::WithReturnsForFeeds(text)) << what;
+  }
+}
+
 // A text made of lines with the same number of semicolons, in fields with
 // quotes, blanks and tabs, under each line end, now and then with a byte
 // changed, and now and then with line ends of each kind mixed: whatever it
