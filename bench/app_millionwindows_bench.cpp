@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -474,6 +475,61 @@ BENCHMARK(BM_EditPressOnRows)
     ->ArgsProduct({{1000000, 10000000}, {0, 1, 2, 3, 4, 5}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Edit > Sample on the data set of range(0) rows, every row with
+// replacement, pressed, and pressed again as soon as the first sample's
+// data set is being classified beside: stop_ms, from the second press
+// until no work runs beside (the first sample's stopped); shown_ms, from
+// the first press until the second sample is shown and no work runs;
+// cpu_s, the processor time of the whole process meanwhile; peak_mb, the
+// process's peak memory from the first press on above what it held then.
+void BM_EditSamplePressedAgain(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenedRows(state);
+  if (!data) return;
+  std::atomic<bool> classifying{false};
+  DataWindow::AfterFillTask = [&classifying] { classifying = true; };
+  double stop = 0, shown = 0, cpu = 0, peak = 0;
+  for (auto _ : state) {
+    if (!OpenedUntimed(state, "EditSample")) break;
+    SampleWindow* w = nullptr;
+    for (Integer j = 0; j < Platform::Windows::Count() && !w; ++j)
+      w = dynamic_cast<SampleWindow*>(Platform::Windows::At(j));
+    if (!w) {
+      state.SkipWithError("no sheet opened");
+      break;
+    }
+    w->SizeMenu->SetSelectedIndex(w->SizeMenu->RowCount() - 1);
+    w->ReplacementBox->Toggle();
+    classifying = false;
+    const double held = BenchSupport::StatusKb("VmRSS:") / 1024;
+    BenchSupport::ResetPeak();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuAtStart = BenchSupport::ProcessSeconds();
+    w->PushButton1->Press();
+    while (!classifying.load() && w->Computing()) {
+      Platform::AppShell::ProcessPendingEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto again = std::chrono::steady_clock::now();
+    w->PushButton1->Press();
+    // The second sample is drawn and gathered on this thread meanwhile.
+    while (Platform::Background::Running() > 0 && Since(again) < 600000) Platform::AppShell::ProcessPendingEvents();
+    stop += Since(again);
+    LongestTurnUntilDone(start);
+    shown += Since(start);
+    cpu += BenchSupport::ProcessSeconds() - cpuAtStart;
+    peak = std::max(peak, BenchSupport::PeakMegabytes() - held);
+    CloseOthersUntimed(state, data);
+  }
+  DataWindow::AfterFillTask = nullptr;
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["stop_ms"] = stop / runs;
+  state.counters["shown_ms"] = shown / runs;
+  state.counters["cpu_s"] = cpu / runs;
+  state.counters["peak_mb"] = peak;
+}
+BENCHMARK(BM_EditSamplePressedAgain)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One cell of the data window typed as a user types it (range(1): 0 the
 // number column "x1", which may group; 1 the text "group"; 2 the number

@@ -72,11 +72,16 @@ Table Work::Compute(const std::atomic<bool>* cancelled) const {
   gather_.reset();
   // Classifying ten million rows holds a thread for a second: this one,
   // the main thread then only taking the arrays over.
+  // A stop meanwhile (a new press, Cancel) ends it at its next part, and
+  // what it made is freed here and now: kept in the result, it would stand
+  // beside the next sample until the main thread let go of the stopped
+  // work's end, and be freed there.
   if (table.Made) {
     const Integer columns = table.Cells.ColumnCount();
-    table.Filled = DataWindow::Create(std::move(table.Cells), columns);
+    table.Filled = DataWindow::Create(std::move(table.Cells), columns, cancelled);
     table.Cells = CellTable();
-    table.Made = !(cancelled && cancelled->load());
+    table.Made = table.Filled && !(cancelled && cancelled->load());
+    if (!table.Made) table.Filled.reset();
   }
   return table;
 }

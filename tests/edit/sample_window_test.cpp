@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -466,6 +471,72 @@ TEST(SampleWork, AnEditWhileGatheringIsGatheredAgain) {
     }
   }
   EXPECT_GT(seen, 0) << "row 5 was not drawn: pick another seed";
+}
+
+// Runs at the end of each task of every classifying while it lives.
+struct AfterEachFillTask {
+  explicit AfterEachFillTask(std::function<void()> seam) { DataWindow::AfterFillTask = std::move(seam); }
+  ~AfterEachFillTask() { DataWindow::AfterFillTask = nullptr; }
+};
+
+// A stop while the sample's data set is being classified ends the
+// classifying before its next part, and the work keeps nothing of it.
+TEST(SampleWork, AStopWhileClassifyingEndsItAtItsNextPartAndKeepsNothing) {
+  auto data = LargeMixedData();
+  Sample::Work work(*data, kLargeData, true, true);
+  ASSERT_EQ(work.CopyAll(*data), Sample::Work::Step::Done);
+  std::atomic<bool> stop{false};
+  // Too few rows to share out: the parts run one after another here.
+  int partsAfterTheStop = 0;
+  const AfterEachFillTask seam([&] {
+    if (stop.load()) ++partsAfterTheStop;
+    stop = true;
+  });
+  const Sample::Table table = work.Compute(&stop);
+  EXPECT_EQ(partsAfterTheStop, 0);
+  EXPECT_FALSE(table.Made);
+  EXPECT_TRUE(table.Filled == nullptr);
+  EXPECT_EQ(table.Cells.RowCount(), 0);
+}
+
+// Sample pressed again while the first sample's data set is classified
+// beside stops that classifying where it stands; the second opens.
+TEST_F(SampleLargeTest, APressWhileTheSampleIsClassifiedStopsItsClassifying) {
+  HeldWork held;
+  held.released = true;
+  auto data = LargeMixedData();
+  std::mutex lock;
+  std::thread::id first;  // the thread of the first classifying
+  std::atomic<bool> reached{false}, resume{false};
+  std::atomic<int> partsAfterTheStop{0};
+  const AfterEachFillTask seam([&] {
+    std::unique_lock<std::mutex> hold(lock);
+    if (first == std::thread::id()) {
+      first = std::this_thread::get_id();
+      hold.unlock();
+      reached = true;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!resume.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else if (std::this_thread::get_id() == first) {
+      ++partsAfterTheStop;
+    }
+  });
+  SampleWindow& w = Pressed(*data, std::to_string(kLargeData), true);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!reached.load() && std::chrono::steady_clock::now() < until) {
+    TestDriver::Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(reached.load());
+  TestDriver::PressButton(w, "PushButton1");
+  resume = true;
+  EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_EQ(partsAfterTheStop.load(), 0);
+  ASSERT_EQ(DataWindowsOpen().size(), 1u);
+  EXPECT_EQ(App().FrontDataWindow->Observations, kLargeData);
 }
 
 // The data window of a large sample says it is at work while its columns
