@@ -37,6 +37,7 @@
 #include "edit/combinewindow.h"
 #include "edit/orderwindow.h"
 #include "edit/samplewindow.h"
+#include "edit/slicewindow.h"
 #include "edit/splitwindow.h"
 #include "edit/transformwindow.h"
 #include "edit/typewindow.h"
@@ -182,6 +183,14 @@ void CloseOthersUntimed(benchmark::State& state, const Platform::TopWindow* data
   state.PauseTiming();
   CloseSettled(data);
   state.ResumeTiming();
+}
+
+// The first open window of that kind, or null.
+template <typename Window>
+Window* FirstOpen() {
+  for (Integer j = 0; j < Platform::Windows::Count(); ++j)
+    if (auto* w = dynamic_cast<Window*>(Platform::Windows::At(j))) return w;
+  return nullptr;
 }
 
 // Chooses the menu item with the timing paused, as the set-up of a run, and
@@ -491,9 +500,7 @@ void BM_EditSamplePressedAgain(benchmark::State& state) {
   double stop = 0, shown = 0, cpu = 0, peak = 0;
   for (auto _ : state) {
     if (!OpenedUntimed(state, "EditSample")) break;
-    SampleWindow* w = nullptr;
-    for (Integer j = 0; j < Platform::Windows::Count() && !w; ++j)
-      w = dynamic_cast<SampleWindow*>(Platform::Windows::At(j));
+    SampleWindow* w = FirstOpen<SampleWindow>();
     if (!w) {
       state.SkipWithError("no sheet opened");
       break;
@@ -530,6 +537,38 @@ void BM_EditSamplePressedAgain(benchmark::State& state) {
   state.counters["peak_mb"] = peak;
 }
 BENCHMARK(BM_EditSamplePressedAgain)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Edit > Slice on the data set of range(0) rows, five of the six sites
+// ticked, and its new data set of the rows kept made (the window's Create,
+// which no control shows): answer_ms, longest_ms and shown_ms as for the
+// sheets above, the new data set shown once no work runs.
+void BM_EditSliceNewDataSet(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenedRows(state);
+  if (!data) return;
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    if (!OpenedUntimed(state, "EditSlice")) break;
+    CutWindow* w = FirstOpen<CutWindow>();
+    if (!w || !w->GroupMenu->PickRowByText("site")) {
+      state.SkipWithError("no slice of the sites");
+      break;
+    }
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    for (Integer row = 0; row < 5; ++row) {
+      w->ValuesBox->ClickCell(row, 0, true);
+      LongestTurnUntilDone(std::chrono::steady_clock::now());
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    w->PushButton1_Action();
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+    CloseOthersUntimed(state, data);
+  }
+  TurnCounters(state, answer, longest, shown);
+}
+BENCHMARK(BM_EditSliceNewDataSet)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One cell of the data window typed as a user types it (range(1): 0 the
 // number column "x1", which may group; 1 the text "group"; 2 the number
@@ -578,9 +617,7 @@ void BM_TypeChangeOnRows(benchmark::State& state) {
   double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
     if (!OpenedUntimed(state, "EditTypes")) break;
-    TypeWindow* sheet = nullptr;
-    for (Integer j = 0; j < Platform::Windows::Count() && !sheet; ++j)
-      sheet = dynamic_cast<TypeWindow*>(Platform::Windows::At(j));
+    TypeWindow* sheet = FirstOpen<TypeWindow>();
     if (!sheet || sheet->VariablesBox->RowCount() == 0) {
       state.SkipWithError("no variable may be either kind");
       break;
