@@ -92,6 +92,12 @@ class RowsGather {
   void BeginColumn(const CellTable& source);
   void Index(const CellTable& source, Integer from, Integer until);
   void Pick(std::size_t from, std::size_t until);
+  // Picks rows_ entries from to until - 1, textOf(k, r) the text of entry
+  // k, source row r.
+  template <typename TextOf>
+  void PickEach(std::size_t from, std::size_t until, TextOf textOf);
+  // The source row of rows_ entry k, for the fetches ahead of the picking.
+  std::size_t Ahead(std::size_t k) const;
   // Builds rows from to until - 1 of the new table into part, column c's
   // cells read from its text at at[c] up to end[c]; left unended when
   // cancelled is set first.
@@ -109,8 +115,13 @@ class RowsGather {
   bool begun_ = false, indexed_ = false;
   Integer at_ = 0;  // the next source row to index, or rows_ entry to pick
   std::vector<std::string_view> codeTexts_, views_;
-  std::vector<std::uint32_t> codes_;
-  bool coded_ = false;
+  // A coded column's codes by source row, in the narrowest of these that
+  // holds its codes: the rows are read in random order, and the fewer
+  // bytes they take, the more of them the processor's caches hold.
+  std::vector<std::uint8_t> codes8_;
+  std::vector<std::uint16_t> codes16_;
+  std::vector<std::uint32_t> codes32_;
+  int codeBytes_ = 0;  // 0: the column is read as texts
 };
 
 }  // namespace EditSheets

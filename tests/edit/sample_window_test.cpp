@@ -162,26 +162,29 @@ TEST_F(SampleWindowTest, CancelMakesNoDataSet) {
 TEST(SampleTable, EveryCellIsTheSourceCellOfItsRow) {
   const Integer n = 70000;  // more texts than a column keeps as numbers
   CellTable source;
-  source.BeginBuild({"id", "group", "label", "kind"});
+  source.BeginBuild({"id", "group", "label", "kind", "level"});
   for (Integer i = 0; i < n; ++i) {
     source.BeginRow();
     source.AddField(std::to_string(i));
     source.AddField(i % 3 == 0 ? "a" : (i % 3 == 1 ? "b" : ""));
     source.AddField(i % 50 == 0 ? "*" : (i % 1000 == 1 ? String(300, 'x') : "L" + std::to_string(i)));
     source.AddField(i % 2 == 0 ? "even" : "odd");
+    source.AddField("v" + std::to_string(i * 7919 % 1000));
     source.EndRow();
   }
   source.EndBuild();
   source.SetCell(5, 0, "five");
   source.SetCell(7, 3, "seven");
-  source.SetColumnCount(5);
-  source.SetHeading(4, "note");
-  source.SetCell(3, 4, "n3");
-  source.SetCell(n - 1, 4, String(400, 'y'));
-  source.SetColumnWidths("80,80,100,60,40");
+  source.SetColumnCount(6);
+  source.SetHeading(5, "note");
+  source.SetCell(3, 5, "n3");
+  source.SetCell(n - 1, 5, String(400, 'y'));
+  source.SetColumnWidths("80,80,100,60,50,40");
   ASSERT_GE(source.ColumnCodeCount(1), 0);
   ASSERT_EQ(source.ColumnCodeCount(2), -1);
   ASSERT_EQ(source.ColumnCodeCount(3), -1);
+  // Too many texts for a byte a row.
+  ASSERT_GT(source.ColumnCodeCount(4), 255);
 
   std::vector<Integer> rows(static_cast<std::size_t>(n));
   for (Integer i = 0; i < n; ++i) rows[static_cast<std::size_t>(i)] = i;
@@ -195,17 +198,17 @@ TEST(SampleTable, EveryCellIsTheSourceCellOfItsRow) {
   auto expectSameCells = [](const CellTable& from, const std::vector<Integer>& rows) {
     const CellTable table = EditSheets::TableOfRows(from, rows);
     ASSERT_EQ(table.RowCount(), static_cast<Integer>(rows.size()));
-    ASSERT_EQ(table.ColumnCount(), 5);
-    for (Integer c = 0; c < 5; ++c) EXPECT_EQ(table.Heading(c), from.Heading(c));
-    EXPECT_EQ(table.ColumnWidths(), "80,80,100,60,40");
+    ASSERT_EQ(table.ColumnCount(), 6);
+    for (Integer c = 0; c < 6; ++c) EXPECT_EQ(table.Heading(c), from.Heading(c));
+    EXPECT_EQ(table.ColumnWidths(), "80,80,100,60,50,40");
     Integer wrong = 0;
     for (std::size_t k = 0; k < rows.size(); ++k)
-      for (Integer c = 0; c < 5; ++c)
+      for (Integer c = 0; c < 6; ++c)
         if (table.CellView(static_cast<Integer>(k), c) != from.CellView(rows[k], c) && ++wrong <= 5)
           ADD_FAILURE() << "row " << k << " (source row " << rows[k] << "), column " << c;
     EXPECT_EQ(wrong, 0);
     for (const std::size_t outside : {rows.size() - 3, rows.size() - 2})
-      for (Integer c = 0; c < 5; ++c) EXPECT_EQ(table.CellView(static_cast<Integer>(outside), c), "");
+      for (Integer c = 0; c < 6; ++c) EXPECT_EQ(table.CellView(static_cast<Integer>(outside), c), "");
   };
   expectSameCells(source, rows);
   EXPECT_EQ(source.CellView(1001, 2), String(300, 'x'));
