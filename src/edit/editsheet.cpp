@@ -154,8 +154,11 @@ void RowsGather::BeginColumn(const CellTable& source) {
     if (codeBytes_ == 1) codes8_.resize(rows);
     else if (codeBytes_ == 2) codes16_.resize(rows);
     else codes32_.resize(rows);
-  } else {
-    views_.resize(static_cast<std::size_t>(sourceRows_));
+  } else if (views_.size() != static_cast<std::size_t>(sourceRows_)) {
+    // Every row's view is written by the indexing before any is read: the
+    // pages are first written there, a part at each step, not all at once
+    // here.
+    views_ = Platform::ZeroedRun<std::string_view>(static_cast<std::size_t>(sourceRows_));
   }
   Gathered& g = gathered_.emplace_back();
   g.Length.resize(rows_.size());

@@ -21,6 +21,7 @@
 #include "data/datasetwindow.h"
 #include "data/datawindow.h"
 #include "platform/gridlist.h"
+#include "platform/largememory.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
@@ -114,13 +115,18 @@ class RowsGather {
   Integer column_ = 0;
   bool begun_ = false, indexed_ = false;
   Integer at_ = 0;  // the next source row to index, or rows_ entry to pick
-  std::vector<std::string_view> codeTexts_, views_;
+  // By source row, read in random order: on large pages where the system
+  // gives them, so that a read seldom waits for the page's address too.
+  template <typename T>
+  using ByRow = std::vector<T, Platform::LargeBlockAllocator<T>>;
+  std::vector<std::string_view> codeTexts_;
+  ByRow<std::string_view> views_;
   // A coded column's codes by source row, in the narrowest of these that
-  // holds its codes: the rows are read in random order, and the fewer
-  // bytes they take, the more of them the processor's caches hold.
-  std::vector<std::uint8_t> codes8_;
-  std::vector<std::uint16_t> codes16_;
-  std::vector<std::uint32_t> codes32_;
+  // holds its codes: the fewer bytes they take, the more of them the
+  // processor's caches hold.
+  ByRow<std::uint8_t> codes8_;
+  ByRow<std::uint16_t> codes16_;
+  ByRow<std::uint32_t> codes32_;
   int codeBytes_ = 0;  // 0: the column is read as texts
 };
 
