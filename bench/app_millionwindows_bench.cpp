@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include "edit/combinewindow.h"
 #include "edit/orderwindow.h"
 #include "edit/samplewindow.h"
+#include "edit/slicewindow.h"
 #include "edit/splitwindow.h"
 #include "edit/transformwindow.h"
 #include "edit/typewindow.h"
@@ -181,6 +183,14 @@ void CloseOthersUntimed(benchmark::State& state, const Platform::TopWindow* data
   state.PauseTiming();
   CloseSettled(data);
   state.ResumeTiming();
+}
+
+// The first open window of that kind, or null.
+template <typename Window>
+Window* FirstOpen() {
+  for (Integer j = 0; j < Platform::Windows::Count(); ++j)
+    if (auto* w = dynamic_cast<Window*>(Platform::Windows::At(j))) return w;
+  return nullptr;
 }
 
 // Chooses the menu item with the timing paused, as the set-up of a run, and
@@ -475,6 +485,91 @@ BENCHMARK(BM_EditPressOnRows)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Edit > Sample on the data set of range(0) rows, every row with
+// replacement, pressed, and pressed again as soon as the first sample's
+// data set is being classified beside: stop_ms, from the second press
+// until no work runs beside (the first sample's stopped); shown_ms, from
+// the first press until the second sample is shown and no work runs;
+// cpu_s, the processor time of the whole process meanwhile; peak_mb, the
+// process's peak memory from the first press on above what it held then.
+void BM_EditSamplePressedAgain(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenedRows(state);
+  if (!data) return;
+  std::atomic<bool> classifying{false};
+  DataWindow::AfterFillTask = [&classifying] { classifying = true; };
+  double stop = 0, shown = 0, cpu = 0, peak = 0;
+  for (auto _ : state) {
+    if (!OpenedUntimed(state, "EditSample")) break;
+    SampleWindow* w = FirstOpen<SampleWindow>();
+    if (!w) {
+      state.SkipWithError("no sheet opened");
+      break;
+    }
+    w->SizeMenu->SetSelectedIndex(w->SizeMenu->RowCount() - 1);
+    w->ReplacementBox->Toggle();
+    classifying = false;
+    const double held = BenchSupport::StatusKb("VmRSS:") / 1024;
+    BenchSupport::ResetPeak();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuAtStart = BenchSupport::ProcessSeconds();
+    w->PushButton1->Press();
+    while (!classifying.load() && w->Computing()) {
+      Platform::AppShell::ProcessPendingEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto again = std::chrono::steady_clock::now();
+    w->PushButton1->Press();
+    // The second sample is drawn and gathered on this thread meanwhile.
+    while (Platform::Background::Running() > 0 && Since(again) < 600000) Platform::AppShell::ProcessPendingEvents();
+    stop += Since(again);
+    LongestTurnUntilDone(start);
+    shown += Since(start);
+    cpu += BenchSupport::ProcessSeconds() - cpuAtStart;
+    peak = std::max(peak, BenchSupport::PeakMegabytes() - held);
+    CloseOthersUntimed(state, data);
+  }
+  DataWindow::AfterFillTask = nullptr;
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["stop_ms"] = stop / runs;
+  state.counters["shown_ms"] = shown / runs;
+  state.counters["cpu_s"] = cpu / runs;
+  state.counters["peak_mb"] = peak;
+}
+BENCHMARK(BM_EditSamplePressedAgain)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Edit > Slice on the data set of range(0) rows, five of the six sites
+// ticked, and its new data set of the rows kept made (the window's Create,
+// which no control shows): answer_ms, longest_ms and shown_ms as for the
+// sheets above, the new data set shown once no work runs.
+void BM_EditSliceNewDataSet(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenedRows(state);
+  if (!data) return;
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    if (!OpenedUntimed(state, "EditSlice")) break;
+    CutWindow* w = FirstOpen<CutWindow>();
+    if (!w || !w->GroupMenu->PickRowByText("site")) {
+      state.SkipWithError("no slice of the sites");
+      break;
+    }
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    for (Integer row = 0; row < 5; ++row) {
+      w->ValuesBox->ClickCell(row, 0, true);
+      LongestTurnUntilDone(std::chrono::steady_clock::now());
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    w->PushButton1_Action();
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+    CloseOthersUntimed(state, data);
+  }
+  TurnCounters(state, answer, longest, shown);
+}
+BENCHMARK(BM_EditSliceNewDataSet)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // One cell of the data window typed as a user types it (range(1): 0 the
 // number column "x1", which may group; 1 the text "group"; 2 the number
 // column "id", one of its own on every row), each time a text that keeps
@@ -522,9 +617,7 @@ void BM_TypeChangeOnRows(benchmark::State& state) {
   double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
     if (!OpenedUntimed(state, "EditTypes")) break;
-    TypeWindow* sheet = nullptr;
-    for (Integer j = 0; j < Platform::Windows::Count() && !sheet; ++j)
-      sheet = dynamic_cast<TypeWindow*>(Platform::Windows::At(j));
+    TypeWindow* sheet = FirstOpen<TypeWindow>();
     if (!sheet || sheet->VariablesBox->RowCount() == 0) {
       state.SkipWithError("no variable may be either kind");
       break;

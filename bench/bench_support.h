@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -41,6 +42,14 @@ inline double StatusKb(const char* key) {
 }
 
 inline double PeakMegabytes() { return StatusKb("VmHWM:") / 1024; }
+// The peak from now on: the system sets it back to the memory held now.
+inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// The processor time of every thread of the process so far, in seconds.
+inline double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 inline double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

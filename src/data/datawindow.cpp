@@ -10,6 +10,7 @@
 #include "data/colours.h"
 #include "data/numbercell.h"
 #include "data/plotdatasource.h"
+#include "data/workers.h"
 #include "numerics/axes.h"
 #include "numerics/sorting.h"
 #include "platform/checked.h"
@@ -198,9 +199,12 @@ void DataWindow::Fill(CellTable table, Integer editableColumns) {
   filling = false;
 }
 
-std::unique_ptr<DataWindow> DataWindow::Create(CellTable table, Integer editableColumns) {
+std::unique_ptr<DataWindow> DataWindow::Create(CellTable table, Integer editableColumns,
+                                               const std::atomic<bool>* stop) {
   auto data = std::make_unique<DataWindow>();
+  const Workers::StopWhen stopping(stop);
   data->Fill(std::move(table), editableColumns);
+  if (stop && stop->load()) data.reset();
   return data;
 }
 
@@ -436,9 +440,12 @@ void DataWindow::ClassifyVariables() {
     return;
   }
   BuildArrays();
+  // Arrays given up midway are never taken for those of the table.
+  if (Workers::Stopped()) return;
   NoteBuilt();
   if (Observations >= 65536) Platform::ReturnFreedMemory();
   FillReached(kFillShares.Built);
+  if (Workers::Stopped()) return;
   UpdateSliced();
   // The columns were classified on the worker threads, whose heaps keep what
   // they freed (parts' tables, dictionaries given up) for their own reuse:

@@ -330,7 +330,10 @@ class DataWindow {
   // front one is left to the window's creator (OpenDataWindow).
   void Fill(CellTable table, Integer editableColumns);
   // A data set never shown (computations, tests, benchmarks), filled.
-  static std::unique_ptr<DataWindow> Create(CellTable table, Integer editableColumns);
+  // Null when stop is set before it is classified: the classifying then
+  // ends at its next part, and what it made goes on this thread.
+  static std::unique_ptr<DataWindow> Create(CellTable table, Integer editableColumns,
+                                            const std::atomic<bool>* stop = nullptr);
   // Takes over the table and every typed array of a data set that Create
   // filled on another thread (one never shown, without slices or children),
   // leaving it empty: the data set then stands as a Fill of that table

@@ -363,8 +363,10 @@ void DataWindow::BuildArrays() {
   FillReached(kFillShares.Planned);
   FillColumns(b);
   FillReached(kFillShares.Filled);
+  if (Workers::Stopped()) return;
   NumberPlainColumns(b);
   FillReached(kFillShares.Numbered);
+  if (Workers::Stopped()) return;
   SetUpCategoricalVariables(b);
 }
 

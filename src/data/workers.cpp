@@ -40,6 +40,19 @@ thread_local Waiting* waitingOn = nullptr;
 thread_local FirstWait* pendingFirst = nullptr;
 // The innermost Watch's function on this thread.
 thread_local const std::function<void()>* watched = nullptr;
+// The innermost StopWhen's flag on this thread.
+thread_local const std::atomic<bool>* stopFlag = nullptr;
+
+// The task, or where a StopWhen is on, the task begun only while its flag
+// is not set.
+template <typename Then>
+void Stoppable(const std::function<void(Integer)>& task, Then then) {
+  if (!stopFlag) return then(task);
+  const std::atomic<bool>* stop = stopFlag;
+  then(std::function<void(Integer)>([&task, stop](Integer k) {
+    if (!stop->load(std::memory_order_relaxed)) task(k);
+  }));
+}
 
 // The tasks one after the other on this thread, all of them even when one
 // throws, as on many threads.
@@ -209,7 +222,7 @@ void RunWaiting(Integer tasks, const std::function<void(Integer)>& task, const s
 }  // namespace
 
 void Run(Integer tasks, const std::function<void(Integer)>& task, const std::function<void()>& whileWaiting) {
-  RunWaiting(tasks, task, whileWaiting, false);
+  Stoppable(task, [&](const std::function<void(Integer)>& run) { RunWaiting(tasks, run, whileWaiting, false); });
 }
 
 Watch::Watch(std::function<void()> whileWaiting) : whileWaiting_(std::move(whileWaiting)), outer_(watched) {
@@ -232,19 +245,27 @@ Integer PartsFor(Integer items, Integer perPart) {
   return std::max<Integer>(1, std::min<Integer>(ThreadCount(), items / std::max<Integer>(perPart, 1) + 1));
 }
 
+StopWhen::StopWhen(const std::atomic<bool>* stop) : outer_(stopFlag) { stopFlag = stop; }
+
+StopWhen::~StopWhen() { stopFlag = outer_; }
+
+bool Stopped() { return stopFlag && stopFlag->load(std::memory_order_relaxed); }
+
 void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& task) {
-  if (items < 65536 && !ThreadCountSet()) {
-    RunHere(tasks, task);
-  } else if (watched) {
-    const std::function<void()>* watch = watched;
-    auto call = [watch] { CallUnwatched(*watch); };
-    // Once as the work starts too, so that a window mapped just before it
-    // is painted at once rather than after the first wait; beside the
-    // work, since a paint of a large window takes milliseconds.
-    RunWaiting(tasks, task, call, true);
-  } else {
-    Run(tasks, task);
-  }
+  Stoppable(task, [&](const std::function<void(Integer)>& run) {
+    if (items < 65536 && !ThreadCountSet()) {
+      RunHere(tasks, run);
+    } else if (watched) {
+      const std::function<void()>* watch = watched;
+      auto call = [watch] { CallUnwatched(*watch); };
+      // Once as the work starts too, so that a window mapped just before it
+      // is painted at once rather than after the first wait; beside the
+      // work, since a paint of a large window takes milliseconds.
+      RunWaiting(tasks, run, call, true);
+    } else {
+      RunWaiting(tasks, run, {}, false);
+    }
+  });
 }
 
 }  // namespace Workers

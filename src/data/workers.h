@@ -4,6 +4,7 @@
 // for the tasks (and may show progress meanwhile); a task touches no window
 // and writes only what is its own.
 
+#include <atomic>
 #include <functional>
 
 #include "platform/types.h"
@@ -75,5 +76,22 @@ class FirstWait {
   std::function<void()> first_;
   FirstWait* outer_;
 };
+
+// While a StopWhen lives, the Runs of the thread that made it begin no task
+// once *stop is set (those begun end as they would): work given up midway
+// ends at its next task rather than running on to its end. Stopped tells
+// the thread's steps between their Runs.
+class StopWhen {
+ public:
+  explicit StopWhen(const std::atomic<bool>* stop);
+  ~StopWhen();
+  StopWhen(const StopWhen&) = delete;
+  StopWhen& operator=(const StopWhen&) = delete;
+
+ private:
+  const std::atomic<bool>* outer_;
+};
+// Whether the innermost StopWhen of this thread has been told to stop.
+bool Stopped();
 
 }  // namespace Workers

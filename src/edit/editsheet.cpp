@@ -133,7 +133,9 @@ bool RowsGather::Step(const CellTable& source, Integer cells) {
   if (column_ < columns_) return false;
   // The views of the source's cells are not needed again.
   views_ = {};
-  codes_ = {};
+  codes8_ = {};
+  codes16_ = {};
+  codes32_ = {};
   codeTexts_ = {};
   return true;
 }
@@ -142,24 +144,38 @@ bool RowsGather::Step(const CellTable& source, Integer cells) {
 void RowsGather::BeginColumn(const CellTable& source) {
   begun_ = true;
   const Integer codeCount = source.ColumnCodeCount(column_);
-  coded_ = codeCount >= 0;
+  codeBytes_ = codeCount < 0 ? 0 : codeCount <= 0xff ? 1 : codeCount <= 0xffff ? 2 : 4;
   codeTexts_.clear();
-  if (coded_) {
+  if (codeBytes_ > 0) {
     codeTexts_.resize(static_cast<std::size_t>(codeCount) + 1);
     for (Integer code = 1; code <= codeCount; ++code)
       codeTexts_[static_cast<std::size_t>(code)] = source.CodeText(column_, static_cast<std::uint32_t>(code));
-    codes_.resize(static_cast<std::size_t>(sourceRows_));
-  } else {
-    views_.resize(static_cast<std::size_t>(sourceRows_));
+    const auto rows = static_cast<std::size_t>(sourceRows_);
+    if (codeBytes_ == 1) codes8_.resize(rows);
+    else if (codeBytes_ == 2) codes16_.resize(rows);
+    else codes32_.resize(rows);
+  } else if (views_.size() != static_cast<std::size_t>(sourceRows_)) {
+    // Every row's view is written by the indexing before any is read: the
+    // pages are first written there, a part at each step, not all at once
+    // here.
+    views_ = Platform::ZeroedRun<std::string_view>(static_cast<std::size_t>(sourceRows_));
   }
   Gathered& g = gathered_.emplace_back();
   g.Length.resize(rows_.size());
 }
 
 void RowsGather::Index(const CellTable& source, Integer from, Integer until) {
-  if (coded_) {
+  if (codeBytes_ == 1) {
+    source.VisitCodes(column_, from, until, [this](Integer r, std::uint32_t code) {
+      codes8_[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(code);
+    });
+  } else if (codeBytes_ == 2) {
+    source.VisitCodes(column_, from, until, [this](Integer r, std::uint32_t code) {
+      codes16_[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(code);
+    });
+  } else if (codeBytes_ == 4) {
     source.VisitCodes(column_, from, until,
-                      [this](Integer r, std::uint32_t code) { codes_[static_cast<std::size_t>(r)] = code; });
+                      [this](Integer r, std::uint32_t code) { codes32_[static_cast<std::size_t>(r)] = code; });
   } else {
     source.VisitColumnRows(column_, from, until,
                            [this](Integer r, std::string_view text) { views_[static_cast<std::size_t>(r)] = text; });
@@ -170,29 +186,39 @@ void RowsGather::Index(const CellTable& source, Integer from, Integer until) {
 // is random), and a row's entry and its text are each a wait on memory far
 // from the last; fetching them some rows ahead, the entry first, lets the
 // waits overlap.
+namespace {
+constexpr std::size_t kAhead = 8;
+}  // namespace
+
+std::size_t RowsGather::Ahead(std::size_t k) const {
+  // A row outside the source reads as row 0.
+  const Integer r = k < rows_.size() ? rows_[k] : 0;
+  return r >= 0 && r < sourceRows_ ? static_cast<std::size_t>(r) : 0;
+}
+
 void RowsGather::Pick(std::size_t from, std::size_t until) {
-  const Integer sourceRows = sourceRows_;
-  // A row outside the source reads as row 0 for the fetches ahead.
-  auto entry = [&](std::size_t k) -> std::size_t {
-    const Integer r = k < rows_.size() ? rows_[k] : 0;
-    return r >= 0 && r < sourceRows ? static_cast<std::size_t>(r) : 0;
+  auto coded = [this](const auto& codes) {
+    return [this, &codes](std::size_t k, std::size_t r) {
+      __builtin_prefetch(&codes[Ahead(k + kAhead)]);
+      return codeTexts_[codes[r]];
+    };
   };
-  constexpr std::size_t kAhead = 8;
+  if (codeBytes_ == 1) return PickEach(from, until, coded(codes8_));
+  if (codeBytes_ == 2) return PickEach(from, until, coded(codes16_));
+  if (codeBytes_ == 4) return PickEach(from, until, coded(codes32_));
+  PickEach(from, until, [this](std::size_t k, std::size_t r) {
+    __builtin_prefetch(&views_[Ahead(k + 2 * kAhead)]);
+    __builtin_prefetch(views_[Ahead(k + kAhead)].data());
+    return views_[r];
+  });
+}
+
+template <typename TextOf>
+void RowsGather::PickEach(std::size_t from, std::size_t until, TextOf textOf) {
   Gathered& out = gathered_.back();
   for (std::size_t k = from; k < until; ++k) {
     const Integer r = rows_[k];
-    std::string_view text;
-    if (r >= 0 && r < sourceRows) {
-      const auto i = static_cast<std::size_t>(r);
-      if (coded_) {
-        __builtin_prefetch(&codes_[entry(k + kAhead)]);
-        text = codeTexts_[codes_[i]];
-      } else {
-        __builtin_prefetch(&views_[entry(k + 2 * kAhead)]);
-        __builtin_prefetch(views_[entry(k + kAhead)].data());
-        text = views_[i];
-      }
-    }
+    const std::string_view text = r >= 0 && r < sourceRows_ ? textOf(k, static_cast<std::size_t>(r)) : std::string_view();
     out.Length[k] = static_cast<std::uint32_t>(text.size());
     out.Text.insert(out.Text.end(), text.begin(), text.end());
   }

@@ -21,6 +21,7 @@
 #include "data/datasetwindow.h"
 #include "data/datawindow.h"
 #include "platform/gridlist.h"
+#include "platform/largememory.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
@@ -92,6 +93,12 @@ class RowsGather {
   void BeginColumn(const CellTable& source);
   void Index(const CellTable& source, Integer from, Integer until);
   void Pick(std::size_t from, std::size_t until);
+  // Picks rows_ entries from to until - 1, textOf(k, r) the text of entry
+  // k, source row r.
+  template <typename TextOf>
+  void PickEach(std::size_t from, std::size_t until, TextOf textOf);
+  // The source row of rows_ entry k, for the fetches ahead of the picking.
+  std::size_t Ahead(std::size_t k) const;
   // Builds rows from to until - 1 of the new table into part, column c's
   // cells read from its text at at[c] up to end[c]; left unended when
   // cancelled is set first.
@@ -108,9 +115,19 @@ class RowsGather {
   Integer column_ = 0;
   bool begun_ = false, indexed_ = false;
   Integer at_ = 0;  // the next source row to index, or rows_ entry to pick
-  std::vector<std::string_view> codeTexts_, views_;
-  std::vector<std::uint32_t> codes_;
-  bool coded_ = false;
+  // By source row, read in random order: on large pages where the system
+  // gives them, so that a read seldom waits for the page's address too.
+  template <typename T>
+  using ByRow = std::vector<T, Platform::LargeBlockAllocator<T>>;
+  std::vector<std::string_view> codeTexts_;
+  ByRow<std::string_view> views_;
+  // A coded column's codes by source row, in the narrowest of these that
+  // holds its codes: the fewer bytes they take, the more of them the
+  // processor's caches hold.
+  ByRow<std::uint8_t> codes8_;
+  ByRow<std::uint16_t> codes16_;
+  ByRow<std::uint32_t> codes32_;
+  int codeBytes_ = 0;  // 0: the column is read as texts
 };
 
 }  // namespace EditSheets

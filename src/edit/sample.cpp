@@ -41,9 +41,34 @@ bool RowDraw::Step(Integer draws) {
 Work::Work(const DataWindow& data, Integer n, bool replacement, bool filled)
     : rows_(data.DataBox().RowCount()), filled_(filled), draw_(rows_, n, replacement) {}
 
+Work::Work(const DataWindow& data, Keep keep, Integer editableColumns)
+    : rows_(data.DataBox().RowCount()),
+      filled_(true),
+      draw_(rows_, 0, true),
+      keep_(std::move(keep)),
+      version_(data.DataBox().Version()),
+      editable_(editableColumns) {}
+
+bool Work::KeepStep(const DataWindow& data, Integer& cells) {
+  const Integer until = std::min(data.Observations, looked_ + std::max<Integer>(cells, 1));
+  // Observation i is table row i - 1.
+  for (Integer i = looked_ + 1; i <= until; ++i)
+    if (keep_(data, i)) kept_.push_back(i - 1);
+  cells -= until - looked_;
+  looked_ = until;
+  return looked_ >= data.Observations;
+}
+
 Work::Step Work::CopyStep(const DataWindow& data, Integer cells) {
   const CellTable& table = data.DataBox();
   if (table.RowCount() != rows_) return Step::Stale;
+  // Rows kept before a change of the table may not be kept now: the rows
+  // are looked at anew.
+  if (keep_ && table.Version() != version_) return Step::Stale;
+  if (!gather_ && keep_) {
+    if (!KeepStep(data, cells)) return Step::More;
+    gather_.emplace(table, std::move(kept_));
+  }
   if (!gather_) {
     const Integer before = draw_.Draws();
     if (!draw_.Step(cells)) return Step::More;
@@ -72,11 +97,16 @@ Table Work::Compute(const std::atomic<bool>* cancelled) const {
   gather_.reset();
   // Classifying ten million rows holds a thread for a second: this one,
   // the main thread then only taking the arrays over.
+  // A stop meanwhile (a new press, Cancel) ends it at its next part, and
+  // what it made is freed here and now: kept in the result, it would stand
+  // beside the next sample until the main thread let go of the stopped
+  // work's end, and be freed there.
   if (table.Made) {
-    const Integer columns = table.Cells.ColumnCount();
-    table.Filled = DataWindow::Create(std::move(table.Cells), columns);
+    const Integer columns = editable_ < 0 ? table.Cells.ColumnCount() : editable_;
+    table.Filled = DataWindow::Create(std::move(table.Cells), columns, cancelled);
     table.Cells = CellTable();
-    table.Made = !(cancelled && cancelled->load());
+    table.Made = table.Filled && !(cancelled && cancelled->load());
+    if (!table.Made) table.Filled.reset();
   }
   return table;
 }

@@ -2,9 +2,12 @@
 // A sample of a data set's rows as Edit > "Sample..." draws it, in steps:
 // the rows drawn and their cells gathered a part at each step on the main
 // thread, which answers between them, and the table of the sample then
-// made beside it (BesideWork::PartCopiedJob takes it as its input).
+// made beside it (BesideWork::PartCopiedJob takes it as its input). The
+// rows a slice keeps are made into a data set the same way.
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,7 +60,14 @@ struct Table {
 class Work {
  public:
   using Step = BesideWork::PartCopy::Step;
+  // Whether observation i of the data set is one of the rows wanted.
+  using Keep = std::function<bool(const DataWindow& data, Integer i)>;
   Work(const DataWindow& data, Integer n, bool replacement, bool filled = false);
+  // The observations that keep keeps, in their order, looked at a part at
+  // each step (a step is Stale, too, whenever the table has changed since
+  // the first), then gathered and made as a sample is, and classified
+  // beside with its first editableColumns columns editable.
+  Work(const DataWindow& data, Keep keep, Integer editableColumns);
   // About cells draws or cells gathered more.
   Step CopyStep(const DataWindow& data, Integer cells);
   Step CopyAll(const DataWindow& data);
@@ -67,6 +77,15 @@ class Work {
   Integer rows_;
   bool filled_;
   RowDraw draw_;
+  // The rows kept so far, the observations looked at, and the table's
+  // version as the looking began; editable_ -1 for every column.
+  Keep keep_;
+  std::vector<Integer> kept_;
+  Integer looked_ = 0;
+  std::uint64_t version_ = 0;
+  Integer editable_ = -1;
+  // Looks at about cells more observations; true once all are looked at.
+  bool KeepStep(const DataWindow& data, Integer& cells);
   // Let go by a Compute that fills the data set, once the table is made:
   // the cells gathered would stand beside the table and its arrays.
   mutable std::optional<EditSheets::RowsGather> gather_;

@@ -152,6 +152,7 @@ void CutWindow::FitToLevels(std::optional<double> widestCell) {
 
 void CutWindow::OnLeaving() {
   fill_.reset();
+  create_.Stop();
   const Integer id = SliceID();
   if (id > 0 && Platform::Index(id) < DataSet->Slices.size() && DataSet->Slices[Platform::Index(id)] == this)
     DataSet->RemoveSlice(id);
@@ -190,6 +191,8 @@ void CutWindow::Slice() {
 }
 
 void CutWindow::Reslice() {
+  // The rows the new data set was to keep are no longer those kept.
+  create_.Stop();
   if (DataSet) DataSet->UpdateSliced();
   UpdateWindow();
 }
@@ -197,7 +200,7 @@ void CutWindow::Reslice() {
 void CutWindow::UpdateWindow() {
   // At work while the list fills, and while the data set works the change
   // out; its end tells every child.
-  ShowWorking(fill_ != nullptr || (DataSet && DataSet->SlicePending()));
+  ShowWorking(fill_ != nullptr || (DataSet && DataSet->SlicePending()) || create_.Running());
 }
 
 void CutWindow::ShowValues() {
@@ -273,9 +276,13 @@ void CutWindow::PushButton1_Action() {
   const DataWindow& data = *DataSet;
   const Integer a = data.CategoricalID(settings_.Variable);
   if (a == 0) return;
+  createTitle_ = "Slice from " + data.Title;
+  const Sample::Work::Keep keep = [this, a](const DataWindow& d, Integer i) { return IncludeCase(d.Categorical(a, i)); };
+  if (BesideWork::WorkedBeside(data))
+    return create_.Start(std::make_shared<Sample::Work>(data, keep, data.OriginalVariables), true);
   std::vector<Integer> rows;
   // Observation j is table row j - 1.
   for (Integer j = 1; j <= data.Observations; ++j)
-    if (IncludeCase(data.Categorical(a, j))) rows.push_back(j - 1);
-  OpenDataWindow(EditSheets::TableOfRows(data.DataBox(), rows), data.OriginalVariables, "Slice from " + data.Title);
+    if (keep(data, j)) rows.push_back(j - 1);
+  OpenDataWindow(EditSheets::TableOfRows(data.DataBox(), rows), data.OriginalVariables, createTitle_);
 }

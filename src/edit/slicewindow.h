@@ -14,15 +14,23 @@
 // data set the levels are read, and their widths measured, a part at each
 // turn of the event loop, the window showing itself at work, and the list
 // is filled in one block when all are known.
+//
+// The hidden Create, on a large data set, looks at the observations and
+// gathers the rows kept a part at each turn, and makes the new data set and
+// classifies it beside the window, which shows it is at work meanwhile; the
+// new data set opens once it is made. A new choice of variable or of ticks,
+// or closing the window, stops the work and opens nothing.
 
 #include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "data/besidework.h"
 #include "data/celltable.h"
 #include "data/datasetwindow.h"
 #include "data/datatablewindow.h"
+#include "edit/sample.h"
 #include "numerics/groups.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -67,6 +75,10 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   void UpdateWindow() override;
   // The hidden "Create": a new data set of the rows this window keeps.
   void PushButton1_Action();
+  // Whether that data set is being made beside.
+  bool Creating() const { return create_.Running(); }
+  // Test seam: the observations looked at, or cells gathered, at each turn.
+  static inline Integer CreateStepCells = BesideWork::PartCopy::kCopyStep;
   // The left edge that keeps this window clear of the others, side by side:
   // from the right edge of the screen's area leftwards, one pixel at a time.
   static Integer FindSpot(Integer areaRight, Integer width, const std::vector<std::pair<Integer, Integer>>& others);
@@ -103,4 +115,15 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   Numerics::TextNumbers numberOf_;
   // The condition as last read: the data set asks for it at every slicing.
   SliceSettings settings_;
+  // The new data set of the kept rows, made beside, and its title as the
+  // press found it.
+  String createTitle_;
+  BesideWork::PartCopiedJob<Sample::Work, Sample::Table> create_{
+      *this, CreateStepCells,
+      {[this] { return DataSet; }, [this] { PushButton1_Action(); },
+       [this](Sample::Table& table) {
+         if (table.Made) OpenDataWindow(std::move(table.Filled), createTitle_);
+         UpdateWindow();
+       },
+       &BesideWork::Job::AtWorkStart}};
 };

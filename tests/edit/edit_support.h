@@ -155,4 +155,50 @@ inline void ExpectCreateWritesWithThePointerAtWork(Platform::TopWindow& w, DataW
   data.Children[static_cast<std::size_t>(watching.ChildID)] = nullptr;
 }
 
+// The whole table of a data set, row by row.
+inline std::vector<std::vector<String>> Cells(const DataWindow& data) {
+  std::vector<std::vector<String>> rows;
+  const CellTable& table = data.DataBox();
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    std::vector<String>& row = rows.emplace_back();
+    for (Integer c = 0; c < table.ColumnCount(); ++c) row.push_back(table.Cell(r, c));
+  }
+  return rows;
+}
+
+// The typed arrays of two data sets, read as every computation reads them.
+inline void ExpectSameArrays(const DataWindow& beside, const DataWindow& direct) {
+  EXPECT_EQ(beside.OriginalVariables, direct.OriginalVariables);
+  EXPECT_EQ(beside.VariableMenuItems(), direct.VariableMenuItems());
+  ASSERT_EQ(beside.ContinuousVariable, direct.ContinuousVariable);
+  ASSERT_EQ(beside.CategoricalVariable, direct.CategoricalVariable);
+  EXPECT_EQ(beside.TreatAsContinuous, direct.TreatAsContinuous);
+  EXPECT_EQ(beside.TreatAsCategorical, direct.TreatAsCategorical);
+  EXPECT_EQ(beside.PossiblyContinuous, direct.PossiblyContinuous);
+  EXPECT_EQ(beside.Values, direct.Values);
+  EXPECT_EQ(beside.NonNumberCells, direct.NonNumberCells);
+  EXPECT_EQ(beside.NonIndexVariables, direct.NonIndexVariables);
+  EXPECT_EQ(beside.BinaryVariables, direct.BinaryVariables);
+  EXPECT_EQ(beside.Groups, direct.Groups);
+  EXPECT_EQ(beside.NonNumberMessage(), direct.NonNumberMessage());
+  for (Integer v = 1; v < static_cast<Integer>(direct.CategoricalVariable.size()); ++v) {
+    std::vector<String> a, b;
+    beside.Names(v, a);
+    direct.Names(v, b);
+    EXPECT_EQ(a, b) << v;
+    for (Integer i = 1; i <= direct.Observations; ++i) {
+      ASSERT_EQ(beside.CodeOf(v, i), direct.CodeOf(v, i)) << v << " " << i;
+      ASSERT_EQ(beside.CategoricalText(v, i), direct.CategoricalText(v, i)) << v << " " << i;
+    }
+  }
+  for (Integer c = 1; c < static_cast<Integer>(direct.ContinuousVariable.size()); ++c)
+    for (Integer i = 1; i <= direct.Observations; ++i) {
+      ASSERT_EQ(beside.IsPresent(c, i), direct.IsPresent(c, i)) << c << " " << i;
+      if (direct.IsPresent(c, i)) {
+        ASSERT_EQ(beside.Value(c, i), direct.Value(c, i)) << c << " " << i;
+      }
+    }
+  for (Integer i = 1; i <= direct.Observations; ++i) ASSERT_EQ(beside.InSlice(i), direct.InSlice(i)) << i;
+}
+
 }  // namespace EditTest

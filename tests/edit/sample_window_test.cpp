@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,7 +29,9 @@
 
 namespace sample_window_test {
 
+using EditTest::Cells;
 using EditTest::Column;
+using EditTest::ExpectSameArrays;
 using EditTest::OpenData;
 
 class SampleWindowTest : public EditTest::EditTestBase {};
@@ -155,26 +162,29 @@ TEST_F(SampleWindowTest, CancelMakesNoDataSet) {
 TEST(SampleTable, EveryCellIsTheSourceCellOfItsRow) {
   const Integer n = 70000;  // more texts than a column keeps as numbers
   CellTable source;
-  source.BeginBuild({"id", "group", "label", "kind"});
+  source.BeginBuild({"id", "group", "label", "kind", "level"});
   for (Integer i = 0; i < n; ++i) {
     source.BeginRow();
     source.AddField(std::to_string(i));
     source.AddField(i % 3 == 0 ? "a" : (i % 3 == 1 ? "b" : ""));
     source.AddField(i % 50 == 0 ? "*" : (i % 1000 == 1 ? String(300, 'x') : "L" + std::to_string(i)));
     source.AddField(i % 2 == 0 ? "even" : "odd");
+    source.AddField("v" + std::to_string(i * 7919 % 1000));
     source.EndRow();
   }
   source.EndBuild();
   source.SetCell(5, 0, "five");
   source.SetCell(7, 3, "seven");
-  source.SetColumnCount(5);
-  source.SetHeading(4, "note");
-  source.SetCell(3, 4, "n3");
-  source.SetCell(n - 1, 4, String(400, 'y'));
-  source.SetColumnWidths("80,80,100,60,40");
+  source.SetColumnCount(6);
+  source.SetHeading(5, "note");
+  source.SetCell(3, 5, "n3");
+  source.SetCell(n - 1, 5, String(400, 'y'));
+  source.SetColumnWidths("80,80,100,60,50,40");
   ASSERT_GE(source.ColumnCodeCount(1), 0);
   ASSERT_EQ(source.ColumnCodeCount(2), -1);
   ASSERT_EQ(source.ColumnCodeCount(3), -1);
+  // Too many texts for a byte a row.
+  ASSERT_GT(source.ColumnCodeCount(4), 255);
 
   std::vector<Integer> rows(static_cast<std::size_t>(n));
   for (Integer i = 0; i < n; ++i) rows[static_cast<std::size_t>(i)] = i;
@@ -188,17 +198,17 @@ TEST(SampleTable, EveryCellIsTheSourceCellOfItsRow) {
   auto expectSameCells = [](const CellTable& from, const std::vector<Integer>& rows) {
     const CellTable table = EditSheets::TableOfRows(from, rows);
     ASSERT_EQ(table.RowCount(), static_cast<Integer>(rows.size()));
-    ASSERT_EQ(table.ColumnCount(), 5);
-    for (Integer c = 0; c < 5; ++c) EXPECT_EQ(table.Heading(c), from.Heading(c));
-    EXPECT_EQ(table.ColumnWidths(), "80,80,100,60,40");
+    ASSERT_EQ(table.ColumnCount(), 6);
+    for (Integer c = 0; c < 6; ++c) EXPECT_EQ(table.Heading(c), from.Heading(c));
+    EXPECT_EQ(table.ColumnWidths(), "80,80,100,60,50,40");
     Integer wrong = 0;
     for (std::size_t k = 0; k < rows.size(); ++k)
-      for (Integer c = 0; c < 5; ++c)
+      for (Integer c = 0; c < 6; ++c)
         if (table.CellView(static_cast<Integer>(k), c) != from.CellView(rows[k], c) && ++wrong <= 5)
           ADD_FAILURE() << "row " << k << " (source row " << rows[k] << "), column " << c;
     EXPECT_EQ(wrong, 0);
     for (const std::size_t outside : {rows.size() - 3, rows.size() - 2})
-      for (Integer c = 0; c < 5; ++c) EXPECT_EQ(table.CellView(static_cast<Integer>(outside), c), "");
+      for (Integer c = 0; c < 6; ++c) EXPECT_EQ(table.CellView(static_cast<Integer>(outside), c), "");
   };
   expectSameCells(source, rows);
   EXPECT_EQ(source.CellView(1001, 2), String(300, 'x'));
@@ -236,17 +246,6 @@ std::vector<DataWindow*> DataWindowsOpen() {
     if (auto* w = dynamic_cast<DataTableWindow*>(Platform::Windows::At(j)); w && !w->IsClosed())
       open.push_back(&w->Data());
   return open;
-}
-
-// The whole table of a data set, row by row.
-std::vector<std::vector<String>> Cells(const DataWindow& data) {
-  std::vector<std::vector<String>> rows;
-  const CellTable& table = data.DataBox();
-  for (Integer r = 0; r < table.RowCount(); ++r) {
-    std::vector<String>& row = rows.emplace_back();
-    for (Integer c = 0; c < table.ColumnCount(); ++c) row.push_back(table.Cell(r, c));
-  }
-  return rows;
 }
 
 class SampleLargeTest : public SampleWindowTest {
@@ -370,41 +369,6 @@ TEST_F(SampleLargeTest, TheSampleBesideIsTheOneMadeDirectly) {
   }
 }
 
-// The typed arrays of two data sets, read as every computation reads them.
-void ExpectSameArrays(const DataWindow& beside, const DataWindow& direct) {
-  EXPECT_EQ(beside.OriginalVariables, direct.OriginalVariables);
-  EXPECT_EQ(beside.VariableMenuItems(), direct.VariableMenuItems());
-  ASSERT_EQ(beside.ContinuousVariable, direct.ContinuousVariable);
-  ASSERT_EQ(beside.CategoricalVariable, direct.CategoricalVariable);
-  EXPECT_EQ(beside.TreatAsContinuous, direct.TreatAsContinuous);
-  EXPECT_EQ(beside.TreatAsCategorical, direct.TreatAsCategorical);
-  EXPECT_EQ(beside.PossiblyContinuous, direct.PossiblyContinuous);
-  EXPECT_EQ(beside.Values, direct.Values);
-  EXPECT_EQ(beside.NonNumberCells, direct.NonNumberCells);
-  EXPECT_EQ(beside.NonIndexVariables, direct.NonIndexVariables);
-  EXPECT_EQ(beside.BinaryVariables, direct.BinaryVariables);
-  EXPECT_EQ(beside.Groups, direct.Groups);
-  EXPECT_EQ(beside.NonNumberMessage(), direct.NonNumberMessage());
-  for (Integer v = 1; v < static_cast<Integer>(direct.CategoricalVariable.size()); ++v) {
-    std::vector<String> a, b;
-    beside.Names(v, a);
-    direct.Names(v, b);
-    EXPECT_EQ(a, b) << v;
-    for (Integer i = 1; i <= direct.Observations; ++i) {
-      ASSERT_EQ(beside.CodeOf(v, i), direct.CodeOf(v, i)) << v << " " << i;
-      ASSERT_EQ(beside.CategoricalText(v, i), direct.CategoricalText(v, i)) << v << " " << i;
-    }
-  }
-  for (Integer c = 1; c < static_cast<Integer>(direct.ContinuousVariable.size()); ++c)
-    for (Integer i = 1; i <= direct.Observations; ++i) {
-      ASSERT_EQ(beside.IsPresent(c, i), direct.IsPresent(c, i)) << c << " " << i;
-      if (direct.IsPresent(c, i)) {
-        ASSERT_EQ(beside.Value(c, i), direct.Value(c, i)) << c << " " << i;
-      }
-    }
-  for (Integer i = 1; i <= direct.Observations; ++i) ASSERT_EQ(beside.InSlice(i), direct.InSlice(i)) << i;
-}
-
 // A large sample's data set, classified beside, reads as the one
 // classified on the main thread: the same kinds, numbers, levels in the
 // same order, codes and texts. It is its table's own, so that a cell typed
@@ -466,6 +430,72 @@ TEST(SampleWork, AnEditWhileGatheringIsGatheredAgain) {
     }
   }
   EXPECT_GT(seen, 0) << "row 5 was not drawn: pick another seed";
+}
+
+// Runs at the end of each task of every classifying while it lives.
+struct AfterEachFillTask {
+  explicit AfterEachFillTask(std::function<void()> seam) { DataWindow::AfterFillTask = std::move(seam); }
+  ~AfterEachFillTask() { DataWindow::AfterFillTask = nullptr; }
+};
+
+// A stop while the sample's data set is being classified ends the
+// classifying before its next part, and the work keeps nothing of it.
+TEST(SampleWork, AStopWhileClassifyingEndsItAtItsNextPartAndKeepsNothing) {
+  auto data = LargeMixedData();
+  Sample::Work work(*data, kLargeData, true, true);
+  ASSERT_EQ(work.CopyAll(*data), Sample::Work::Step::Done);
+  std::atomic<bool> stop{false};
+  // Too few rows to share out: the parts run one after another here.
+  int partsAfterTheStop = 0;
+  const AfterEachFillTask seam([&] {
+    if (stop.load()) ++partsAfterTheStop;
+    stop = true;
+  });
+  const Sample::Table table = work.Compute(&stop);
+  EXPECT_EQ(partsAfterTheStop, 0);
+  EXPECT_FALSE(table.Made);
+  EXPECT_TRUE(table.Filled == nullptr);
+  EXPECT_EQ(table.Cells.RowCount(), 0);
+}
+
+// Sample pressed again while the first sample's data set is classified
+// beside stops that classifying where it stands; the second opens.
+TEST_F(SampleLargeTest, APressWhileTheSampleIsClassifiedStopsItsClassifying) {
+  HeldWork held;
+  held.released = true;
+  auto data = LargeMixedData();
+  std::mutex lock;
+  std::thread::id first;  // the thread of the first classifying
+  std::atomic<bool> reached{false}, resume{false};
+  std::atomic<int> partsAfterTheStop{0};
+  const AfterEachFillTask seam([&] {
+    std::unique_lock<std::mutex> hold(lock);
+    if (first == std::thread::id()) {
+      first = std::this_thread::get_id();
+      hold.unlock();
+      reached = true;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!resume.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else if (std::this_thread::get_id() == first) {
+      ++partsAfterTheStop;
+    }
+  });
+  SampleWindow& w = Pressed(*data, std::to_string(kLargeData), true);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!reached.load() && std::chrono::steady_clock::now() < until) {
+    TestDriver::Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(reached.load());
+  TestDriver::PressButton(w, "PushButton1");
+  resume = true;
+  EXPECT_TRUE(EditTest::ClosedOnceDone(w.weak_from_this()));
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_EQ(partsAfterTheStop.load(), 0);
+  ASSERT_EQ(DataWindowsOpen().size(), 1u);
+  EXPECT_EQ(App().FrontDataWindow->Observations, kLargeData);
 }
 
 // The data window of a large sample says it is at work while its columns

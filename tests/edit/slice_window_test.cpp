@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/statswindow.h"
 #include "data/besidework.h"
 #include "data/datatablewindow.h"
+#include "edit/editsheet.h"
 #include "edit/splitwindow.h"
 #include "plots/scatterwindow.h"
 #include "edit/transformwindow.h"
@@ -208,6 +211,118 @@ TEST_F(SliceWindowTest, TheHiddenCreateCopiesTheKeptRows) {
   EXPECT_EQ(Column(*copy, "x"), (std::vector<String>{"2", "5"}));
   EXPECT_EQ(Column(*copy, "grp"), (std::vector<String>{"b", "a"}));
   w.Close();
+}
+
+// ---- A large data set: the new data set of the rows kept made beside ----
+
+using AnalysisTest::HeldWork;
+using AnalysisTest::kLargeData;
+
+class SliceLargeTest : public SliceWindowTest {
+ protected:
+  void TearDown() override {
+    CutWindow::CreateStepCells = BesideWork::PartCopy::kCopyStep;
+    SliceWindowTest::TearDown();
+  }
+  // kLargeData rows (x numbers with "*", y, z numbers of 11 values, g "p",
+  // "q" or "r"), and a derived column of texts with gaps after them.
+  static std::unique_ptr<DataWindow> Data() {
+    auto data = AnalysisTest::LargeData();
+    std::vector<String> derived;
+    for (Integer i = 1; i <= kLargeData; ++i) derived.push_back(i % 9 == 0 ? "" : "w" + std::to_string(i % 4));
+    EXPECT_TRUE(EditSheets::AddColumn(*data, "derived", derived));
+    EXPECT_LT(data->OriginalVariables, data->DataBox().ColumnCount());
+    return data;
+  }
+  // The slice of g with p and r ticked, its hidden Create then pressed.
+  static CutWindow& Created(DataWindow& data) {
+    CutWindow& w = OpenSlice(data);
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "GroupMenu", "g"));
+    Tick(w, "p");
+    Tick(w, "r");
+    w.PushButton1_Action();
+    return w;
+  }
+  // The data windows open now.
+  static Integer DataWindowsOpen() {
+    Integer open = 0;
+    for (Integer j = 0; j < Platform::Windows::Count(); ++j)
+      if (auto* w = dynamic_cast<DataTableWindow*>(Platform::Windows::At(j)); w && !w->IsClosed()) ++open;
+    return open;
+  }
+  static bool DoneOnceSettled(CutWindow& w) {
+    for (int turn = 0; turn < 100 && w.Creating(); ++turn) {
+      TestDriver::Settle();
+      Platform::Background::WaitForAll();
+    }
+    return !w.Creating();
+  }
+};
+
+// The rows kept are looked at and gathered a part at each turn and their
+// data set made and classified beside, the window saying it is at work;
+// it is the data set made at once, cell for cell and array for array, its
+// own columns editable as the source's are.
+TEST_F(SliceLargeTest, TheNewDataSetMadeBesideIsTheOneMadeDirectly) {
+  HeldWork held;
+  held.released = true;
+  CutWindow::CreateStepCells = 500;
+  auto data = Data();
+  data->SetTitle("Large");
+  CutWindow& w = Created(*data);
+  EXPECT_TRUE(w.Creating());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(DataWindowsOpen(), 0);
+  ASSERT_TRUE(DoneOnceSettled(w));
+  EXPECT_FALSE(w.ShowsWorking());
+  DataWindow* beside = App().FrontDataWindow;
+  ASSERT_NE(beside, data.get());
+  EXPECT_EQ(beside->Title, "Slice from Large");
+  EXPECT_FALSE(DataTableWindow::Of(beside)->ShowsWorking());
+  AnalysisTest::Directly([&] {
+    w.PushButton1_Action();
+    return 0;
+  });
+  DataWindow* direct = App().FrontDataWindow;
+  ASSERT_NE(direct, beside);
+  EXPECT_EQ(direct->Observations, 2 * kLargeData / 3);
+  ASSERT_EQ(EditTest::Cells(*beside), EditTest::Cells(*direct));
+  EditTest::ExpectSameArrays(*beside, *direct);
+  EXPECT_TRUE(beside->ArraysCurrent());
+  EXPECT_TRUE(beside->IsWhole());
+  TestDriver::CloseAllWindows();
+}
+
+// A new variable or tick while at work, or the window closed, stops the
+// work and opens nothing.
+TEST_F(SliceLargeTest, ANewChoiceOrClosingStopsTheWork) {
+  for (const String act : {"a tick", "a new variable", "closed"}) {
+    SCOPED_TRACE(act);
+    HeldWork held;
+    auto data = Data();
+    CutWindow& w = Created(*data);
+    ASSERT_TRUE(held.Started(1));
+    EXPECT_TRUE(w.Creating());
+    EXPECT_TRUE(w.ShowsWorking());
+    if (act == "a tick") {
+      Tick(w, "q");
+    } else if (act == "a new variable") {
+      EXPECT_TRUE(TestDriver::PickPopUpRow(w, "GroupMenu", "derived"));
+    } else {
+      w.Close();
+    }
+    EXPECT_FALSE(w.Creating());
+    EXPECT_TRUE(held.Cancelled(1));
+    held.released = true;
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    EXPECT_EQ(DataWindowsOpen(), 0);
+    EXPECT_EQ(App().FrontDataWindow, data.get());
+    if (act != "closed") {
+      EXPECT_FALSE(w.ShowsWorking());
+    }
+    TestDriver::CloseAllWindows();
+  }
 }
 
 // What a coloured data set's windows show: its statistics, its scatter
