@@ -570,6 +570,45 @@ void BM_EditSliceNewDataSet(benchmark::State& state) {
 }
 BENCHMARK(BM_EditSliceNewDataSet)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Twelve columns added one after the other to the data set of range(0)
+// rows, each a transformation of x1 or x2 made in a Transform sheet opened
+// from its menu as a user does, past the room the data set keeps for added
+// numeric columns: peak_above_mb, the process's peak memory above what it
+// held before the first, longest_ms, the longest single main-thread turn of
+// any of them, and shown_ms, the time of all twelve until no work runs.
+void BM_EditTransformsPastTheRoom(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenedRows(state);
+  if (!data) return;
+  const char* transforms[] = {"Ln", "Log10", "Square Root", "Square", "Cube Root", "Reciprocal"};
+  double longest = 0, shown = 0, above = 0;
+  for (auto _ : state) {
+    BenchSupport::ResetPeak();
+    const double start = BenchSupport::StatusKb("VmRSS:") / 1024;
+    for (int k = 0; k < 12; ++k) {
+      if (!OpenedUntimed(state, "EditTransform")) break;
+      TransformWindow* sheet = FirstOpen<TransformWindow>();
+      if (!sheet) {
+        state.SkipWithError("no Transform sheet opened");
+        break;
+      }
+      sheet->XMenu->PickRowByText(k < 6 ? "x1" : "x2");
+      sheet->TMenu->PickRowByText(transforms[k % 6]);
+      state.ResumeTiming();
+      const auto pressed = std::chrono::steady_clock::now();
+      sheet->CreateButton->Press();
+      longest = std::max(longest, LongestTurnUntilDone(pressed));
+      shown += Since(pressed);
+      CloseOthersUntimed(state, data);
+    }
+    above = BenchSupport::PeakMegabytes() - start;
+  }
+  state.counters["peak_above_mb"] = above;
+  state.counters["longest_ms"] = longest;
+  state.counters["shown_ms"] = shown;
+  Platform::TakeRecordedAlerts();
+}
+BENCHMARK(BM_EditTransformsPastTheRoom)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // One cell of the data window typed as a user types it (range(1): 0 the
 // number column "x1", which may group; 1 the text "group"; 2 the number
 // column "id", one of its own on every row), each time a text that keeps

@@ -777,37 +777,52 @@ CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size
   Column joined;
   if (!any) return joined;
   joined.made = true;
-  if (allCoded) {
+  // The parts of a file after its first judged from their own first cells
+  // whether the column is one of nearly every cell a new text, as if they
+  // began the file: one made plain so may be numbered still, its texts
+  // then numbered here. The first part judged as one pass does.
+  const bool judgedAgain = numberedAfter == 0 && (!part(0) || part(0)->coded);
+  if (allCoded || judgedAgain) {
     // The texts of the parts in turn, so that they keep the order they first
-    // appear in; each part's numbers are then renumbered into the joined ones.
-    std::vector<std::vector<std::uint32_t>> renumber(parts.size());
+    // appear in; each part's numbers are then renumbered into the joined ones
+    // (a plain part's cells numbered one by one).
+    std::vector<std::vector<std::uint32_t>> renumber(parts.size()), cellCodes(parts.size());
     bool fits = true;
     // Numbered as after numberedAfter cells, whose numbers are not packed yet.
     if (numberedAfter > 0) {
       joined.cells = static_cast<std::uint32_t>(numberedAfter);
       joined.staged = true;
-    }
-    for (std::size_t k = 0; k < parts.size() && fits; ++k) {
-      const Column* c = part(k);
-      if (!c) continue;
-      renumber[k].assign(CodeCount(*c), 0);
-      for (std::uint32_t code = 1; code < CodeCount(*c) && fits; ++code)
-        fits = CodeOf(joined, PoolText(*c, code), renumber[k][code]);
+      for (std::size_t k = 0; k < parts.size() && fits; ++k) {
+        const Column* c = part(k);
+        if (!c) continue;
+        renumber[k].assign(CodeCount(*c), 0);
+        for (std::uint32_t code = 1; code < CodeCount(*c) && fits; ++code)
+          fits = CodeOf(joined, PoolText(*c, code), renumber[k][code]);
+      }
+    } else {
+      fits = NumberParts(parts, column, joined, renumber, cellCodes);
     }
     joined.staged = false;
     if (fits) {
       Column& m = joined;
       Full& f = m.MakeFull();
-      // Counted when every part counted.
+      // Counted when every numbered part counted (a plain part's cells are
+      // counted as they are written).
       bool counted = true;
       for (std::size_t k = 0; k < parts.size(); ++k)
-        if (const Column* c = part(k)) counted = counted && c->cellsOfCode().size() == CodeCount(*c);
+        if (const Column* c = part(k); c && c->coded) counted = counted && c->cellsOfCode().size() == CodeCount(*c);
       if (counted) f.cellsOfCode.assign(CodeCount(m), 0);
       f.packed.reserve(static_cast<std::size_t>(total * m.bits / 64 + 2));
       CodeWriter writer(f.packed, m.bits);
       for (std::size_t k = 0; k < parts.size(); ++k) {
         Integer i = 0;
-        if (const Column* c = part(k)) {
+        if (const Column* c = part(k); c && !c->coded) {
+          for (const std::uint32_t code : cellCodes[k]) {
+            writer.Put(code);
+            if (counted && code != 0) ++f.cellsOfCode[code];
+          }
+          i = c->cells;
+        } else if (c) {
           CodeReader reader(*c, c->bits);
           const std::vector<std::uint32_t>& to = renumber[k];
           for (; i < c->cells; ++i) writer.Put(to[reader.Next()]);

@@ -585,6 +585,21 @@ class CellTable {
   // is told by (AddCode) numbers every text the parts hold.
   static Column JoinColumn(std::vector<CellTable>& parts, std::size_t column,
                                             std::vector<std::pair<Integer, String>>& longCells, Integer numberedAfter = 0);
+  // By number, the first cell of a coded column that holds it.
+  static std::vector<std::uint32_t> FirstCellOfCodes(const Column& c);
+  // CodeOf for a text whose first cell in the whole column is row.
+  static bool CodeOfAt(Column& joined, std::string_view text, Integer row, std::uint32_t& code);
+  // JoinColumn's numbering of a file's parts, the first of them at row 0:
+  // a numbered part's texts get their joined numbers in renumber, a plain
+  // part's cells theirs in cellCodes; false when the joined column has too
+  // many texts to stay numbered.
+  static bool NumberParts(const std::vector<CellTable>& parts, std::size_t column, Column& joined,
+                          std::vector<std::vector<std::uint32_t>>& renumber,
+                          std::vector<std::vector<std::uint32_t>>& cellCodes);
+  // The joined numbers of the cells of p's plain column, numbered in turn
+  // as after rowsBefore rows.
+  static bool NumberPlainCells(const CellTable& p, std::size_t column, Column& joined, Integer rowsBefore,
+                               std::vector<std::uint32_t>& codes);
   // StoreNewColumn's cells stored a part of the rows on each thread and the
   // parts joined; false, with nothing changed, where the rows are too few to
   // share out.

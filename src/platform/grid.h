@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <type_traits>
-#include <vector>
 
 #include "platform/largememory.h"
 #include "platform/types.h"
@@ -30,19 +28,11 @@ class Grid {
     const auto count = static_cast<std::size_t>((rows_ + 1) * (columns_ + 1));
     if (IsZero(fill)) {
       // A fresh block is zero already: its pages are first written where
-      // the grid is filled, on the threads that fill it, not here. Room
-      // reserved once the grid is sized would move every element into a
-      // larger block, writing it all on this thread.
-      Storage().swap(cells_);
-      if (roomRows > rows_) {
-        try {
-          cells_.reserve(static_cast<std::size_t>((roomRows + 1) * (columns_ + 1)));
-        } catch (const std::bad_alloc&) {
-        }
-      }
-      cells_.resize(count);
+      // the grid is filled, on the threads that fill it, not here.
+      const Integer room = roomRows > rows_ ? roomRows : rows_;
+      cells_.Zeroed(count, static_cast<std::size_t>((room + 1) * (columns_ + 1)));
     } else {
-      cells_.assign(count, fill);
+      cells_.Assign(count, fill);
     }
   }
 
@@ -56,34 +46,28 @@ class Grid {
     return cells_[static_cast<std::size_t>(row * (columns_ + 1) + column)];
   }
 
-  void Fill(const T& value) { cells_.assign(cells_.size(), value); }
+  void Fill(const T& value) { cells_.Fill(value); }
 
-  // Keeps room for rows rows in all, so that AddRow up to them copies no
-  // row already held (the room of a fresh block costs no memory until used).
-  // Room the system will not give is done without: the grid stays as it is.
+  // Keeps room for rows rows in all, so that AddRow up to them moves no
+  // row already held (the room costs no memory until used). Room the
+  // system will not give is done without: the grid stays as it is.
   void ReserveRows(Integer rows) {
     if (rows <= rows_) return;
-    try {
-      cells_.reserve(static_cast<std::size_t>((rows + 1) * (columns_ + 1)));
-    } catch (const std::bad_alloc&) {
-    }
+    cells_.Reserve(static_cast<std::size_t>((rows + 1) * (columns_ + 1)));
   }
-  // One more row, every element of it T(). Room a grid grows into may hold
-  // what a larger grid assigned to it left there, so the row is written.
+  // One more row, every element of it T(). Past its room the grid grows
+  // with no second copy of its rows held or written.
   void AddRow() {
-    const std::size_t start = cells_.size();
-    cells_.resize(start + static_cast<std::size_t>(columns_ + 1));
-    std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(start), cells_.end(), T());
+    cells_.Resize(cells_.size() + static_cast<std::size_t>(columns_ + 1));
     ++rows_;
   }
 
  private:
   Integer rows_ = 0;
   Integer columns_ = 0;
-  // A data set's grids run to hundreds of megabytes: their memory comes in
-  // large pages where the system has them, so filling them costs a page
-  // fault per two megabytes rather than per four kilobytes.
-  using Storage = std::vector<T, Platform::LargeBlockAllocator<T>>;
+  // A data set's grids run to gigabytes: their memory comes in large pages
+  // where the system has them, so filling them costs a page fault per two
+  // megabytes rather than per four kilobytes, and grows without a copy.
   static bool IsZero(const T& value) {
     if constexpr (std::is_arithmetic_v<T>) {
       // All bits zero (so not -0.0), as a fresh block holds.
@@ -93,5 +77,5 @@ class Grid {
       return false;
     }
   }
-  Storage cells_ = Storage(1);
+  Platform::GrowingRun<T> cells_;
 };

@@ -667,6 +667,65 @@ TEST(DataFileRead, PartsJoinTheirColumnsWhateverEachKeeps) {
   }
 }
 
+// A column of tens of thousands of texts read in two parts keeps the kind,
+// the numbers and the memory one pass over the whole gives it: numbered
+// where its 16,384th text comes after the first 20,480 rows, however its
+// texts fall between the parts, and plain where that text comes within them.
+TEST(DataFileRead, ColumnsOfManyTextsReadInPartsAreNumberedAsInOnePass) {
+  struct Case {
+    const char* what;
+    // The text of row i of rows.
+    std::function<String(int)> cell;
+    int rows;
+    bool numbered;
+  };
+  const Case cases[] = {
+      {"each part 10,000 texts, 20,000 together",
+       [](int i) { return "t" + std::to_string(i < 30000 ? i % 10000 : 10000 + i % 10000); }, 60000, true},
+      {"the later part 20,000 texts from its start",
+       [](int i) { return "t" + std::to_string(i < 30000 ? i % 10000 : 10000 + (i - 30000) % 20000); }, 60000, true},
+      {"empty in the first part, 20,000 texts after",
+       [](int i) { return i < 60000 ? String() : "t" + std::to_string(i % 20000); }, 80000, true},
+      {"the later part 70,000 texts, more than can be numbered",
+       [](int i) { return "t" + std::to_string(i < 30000 ? i % 10000 : i); }, 100000, false},
+      {"20,000 texts in the first 20,000 rows", [](int i) { return "t" + std::to_string(i % 20000); }, 40000, false},
+      // 8,000 texts, then 9,000 more from row `from` on: the 16,384th at
+      // row from + 8,383, each part fewer.
+      {"the 16,384th text in row 20,479, each part fewer",
+       [](int i) { return "t" + std::to_string(i < 12096 ? i % 8000 : 8000 + (i - 12096) % 9000); }, 24000, false},
+      {"the 16,384th text in row 20,480, each part fewer",
+       [](int i) { return "t" + std::to_string(i < 12097 ? i % 8000 : 8000 + (i - 12097) % 9000); }, 24000, true},
+  };
+  for (const Case& k : cases) {
+    String text = "name,n\n";
+    for (int i = 0; i < k.rows; ++i) text += k.cell(i) + "," + std::to_string(i % 7) + "\n";
+    ReadResult whole;
+    {
+      Threads one(1);
+      whole = ReadDataText(text);
+    }
+    ReadResult parts;
+    {
+      Threads two(2);
+      parts = ReadDataText(text);
+    }
+    ASSERT_TRUE(whole.Opened && parts.Opened) << k.what;
+    ExpectSameReading(whole, parts, k.what);
+    const Integer codes = whole.Table.ColumnCodeCount(0);
+    EXPECT_EQ(codes >= 0, k.numbered) << k.what << ": " << codes << " texts numbered in one pass";
+    ASSERT_EQ(parts.Table.ColumnCodeCount(0), codes) << k.what << ": texts numbered read in parts";
+    Integer wrong = 0;
+    if (codes >= 0) {
+      for (Integer code = 1; code <= codes; ++code)
+        wrong += whole.Table.CodeText(0, static_cast<std::uint32_t>(code)) !=
+                 parts.Table.CodeText(0, static_cast<std::uint32_t>(code));
+      for (Integer r = 0; r < whole.Table.RowCount(); ++r) wrong += whole.Table.CellCode(r, 0) != parts.Table.CellCode(r, 0);
+    }
+    EXPECT_EQ(wrong, 0) << k.what << ": texts and cells numbered otherwise";
+    EXPECT_EQ(parts.Table.MemoryBytes(), whole.Table.MemoryBytes()) << k.what;
+  }
+}
+
 TEST(DataFileRoundTrip, FileOnDisk) {
   ReadResult r = ReadDataFile(Fixture("survey.csv"));
   ASSERT_TRUE(r.Opened);
