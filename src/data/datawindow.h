@@ -430,6 +430,12 @@ class DataWindow {
   // What EditCell tells of the edited cell (see there); wasNumeric: the
   // column was numeric before the edit.
   String EditNote(Integer row, Integer column, bool wasNumeric) const;
+  // After a cell of text variable v's column was typed (wasFilled: it held
+  // a text before), its arrays current before: the cell's text numbered
+  // into the levels as they stand, the other cells read no more, and the
+  // count of filled cells kept; false, with the levels to be numbered
+  // afresh, where that cannot give what numbering every cell gives.
+  bool NumberTypedText(Integer v, Integer row, bool wasFilled);
   // Why a text column of mostly numbers is text; empty for any other column.
   String TextColumnNote(Integer column) const;
   // inParts: a column the table keeps as plain text is parsed in parts on
