@@ -56,6 +56,50 @@ Integer MarkedNumbers(const Double* valueOf, const FlagGrid& present, Integer c,
   return set;
 }
 
+// The same with observations 1 to n marked in parts on threads, each in a
+// table of its own, the tables then joined: the same count where it is at
+// most limit, and more than limit where that is.
+Integer MarkedNumbersInParts(const Double* valueOf, const FlagGrid& present, Integer c, Integer n, Integer limit,
+                             Integer parts) {
+  const std::size_t bits = std::bit_ceil(static_cast<std::size_t>(std::max<Integer>(limit, 64)) * 16);
+  const int shift = 64 - std::countr_zero(bits);
+  const std::size_t words = bits / 64;
+  if (parts <= 1) return MarkedNumbers(valueOf, present, c, n, limit);
+  std::vector<std::vector<std::uint64_t>> seen(static_cast<std::size_t>(parts));
+  std::vector<Integer> setOf(static_cast<std::size_t>(parts), 0);
+  Workers::RunOver(n, parts, [&](Integer p) {
+    std::vector<std::uint64_t>& own = seen[static_cast<std::size_t>(p)];
+    own.assign(words, 0);
+    Integer set = 0;
+    for (Integer i = n * p / parts + 1; i <= n * (p + 1) / parts && set <= limit; ++i) {
+      if (!present(c, i)) continue;
+      const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * HashConstants::kGoldenRatio) >> shift;
+      std::uint64_t& word = own[static_cast<std::size_t>(h >> 6)];
+      const std::uint64_t mask = std::uint64_t{1} << (h & 63);
+      if (word & mask) continue;
+      word |= mask;
+      ++set;
+    }
+    setOf[static_cast<std::size_t>(p)] = set;
+  });
+  if (const Integer most = *std::max_element(setOf.begin(), setOf.end()); most > limit) return most;
+  // The bits set in any part, counted a stretch of the words on each thread.
+  std::vector<Integer> countOf(static_cast<std::size_t>(parts), 0);
+  Workers::RunOver(n, parts, [&](Integer p) {
+    Integer count = 0;
+    for (std::size_t w = words * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
+         w < words * static_cast<std::size_t>(p + 1) / static_cast<std::size_t>(parts); ++w) {
+      std::uint64_t word = 0;
+      for (const std::vector<std::uint64_t>& own : seen) word |= own[w];
+      count += std::popcount(word);
+    }
+    countOf[static_cast<std::size_t>(p)] = count;
+  });
+  Integer set = 0;
+  for (const Integer count : countOf) set += count;
+  return set;
+}
+
 // Numbers the texts of the number cells of a plain column (numeric column c
 // of the window) in levels, in one pass; false, with levels cleared, once
 // there are more than limit of them.
@@ -174,7 +218,7 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels, bool inPa
 bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape) {
   const Integer column = continuousColumn_[At(c)], n = Observations, limit = GroupingLimit(n);
   if (!levels) return false;
-  const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
+  const Integer marked = MarkedNumbersInParts(&Continuous(c, 0), Present, c, n, limit, parts);
   if (marked > limit) {
     levels->Clear();
     return false;
@@ -184,6 +228,7 @@ bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer 
   if (parts > 1 || shape.TellsTextsApart()) {
     PartNumbering numbering(table_, column, n, parts, marked, &shape);
     numbering.UseValues(&Continuous(c, 0), Present.Row(c));
+    numbering.KeepSlots();
     if (parts > 1 || numbering.ByWholeNumber()) {
       Workers::RunOver(n, parts, [&](Integer p) { numbering.Gather(p); });
       switch (numbering.Merge(*levels, limit)) {

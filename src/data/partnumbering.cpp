@@ -125,6 +125,12 @@ void PartNumbering::NoteRow(std::size_t pos, Integer r) {
   }
 }
 
+void PartNumbering::KeepSlots() {
+  // The slots of a table of keys are fewer than 2^32 (its capacity is a
+  // bound on the distinct numbers of a grouping column).
+  if (span_ == 0 && mask_ < kNoSlot) slotOfRow_.resize(static_cast<std::size_t>(rows_));
+}
+
 void PartNumbering::Gather(Integer part) {
   if (values_ && span_ > 0) {
     for (Integer r = Bound(part); r < Bound(part + 1); ++r) {
@@ -139,17 +145,22 @@ void PartNumbering::Gather(Integer part) {
     return;
   }
   bool stop = false;
+  std::uint32_t* slotOf = slotOfRow_.empty() ? nullptr : slotOfRow_.data();
   table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
     if (stop) return;
     Double value = 0;
     std::uint64_t key = 0;
-    if (!ParseNumberCell(cell, value, key)) return;
+    if (!ParseNumberCell(cell, value, key)) {
+      if (slotOf) slotOf[r] = kNoSlot;
+      return;
+    }
     std::size_t pos = 0;
     if (((r & 4095) == 0 && unsure_.load(std::memory_order_relaxed)) || !SlotOf(key, pos)) {
       unsure_ = true;
       stop = true;
       return;
     }
+    if (slotOf) slotOf[r] = static_cast<std::uint32_t>(pos);
     NoteRow(pos, r);
   });
 }
@@ -201,6 +212,12 @@ void PartNumbering::Write(Integer part, LevelDictionary& levels) const {
       if (present_(r + 1) && ValueSlot(values_[r + 1], pos))
         levels.Set(r + 1, static_cast<std::uint32_t>(firsts_[pos].load(std::memory_order_relaxed)));
     }
+    return;
+  }
+  if (!slotOfRow_.empty()) {
+    for (Integer r = Bound(part); r < Bound(part + 1); ++r)
+      if (const std::uint32_t pos = slotOfRow_[static_cast<std::size_t>(r)]; pos != kNoSlot)
+        levels.Set(r + 1, static_cast<std::uint32_t>(firsts_[pos].load(std::memory_order_relaxed)));
     return;
   }
   table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {

@@ -27,6 +27,7 @@
 #include "data/leveldictionary.h"
 #include "data/numbercell.h"
 #include "data/packedgrids.h"
+#include "platform/largememory.h"
 #include "platform/types.h"
 
 class PartNumbering {
@@ -50,6 +51,10 @@ class PartNumbering {
   // Gathers the keys of part (0 to Parts() - 1). Parts may be gathered at
   // the same time on threads of their own.
   void Gather(Integer part);
+  // From now on Gather keeps each row's slot (four bytes a row), so that
+  // Write reads it rather than parsing and finding every cell again: for
+  // one column numbered at a time, not for many at once.
+  void KeepSlots();
 
   enum class Outcome {
     Few,    // levels holds the texts; Write then gives each row its number
@@ -93,4 +98,7 @@ class PartNumbering {
   bool ValueSlot(Double value, std::size_t& pos) const;
   // The first row found for the key at slot pos lowered to row when that is earlier.
   void NoteRow(std::size_t pos, Integer row);
+  // With KeepSlots, by row, its slot, or kNoSlot for a cell that is no number.
+  std::vector<std::uint32_t, Platform::LargeBlockAllocator<std::uint32_t>> slotOfRow_;
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 };

@@ -270,20 +270,24 @@ TEST(AddedColumn, ALongColumnInPartsGivesWhatAWholeClassificationGives) {
   for (Integer i = 1; i <= kRows; ++i) text += std::to_string(i) + (i % 3 ? "\tp\n" : "\tq\n");
   // 9,000 numbers, some missing (a grouping column), and a number on
   // nearly every row (a plain one that cannot group).
-  std::vector<String> few(1), many(1);
+  // The same 9,000 numbers spread too far apart to be placed by their whole
+  // numbers, with junk among them, numbered by their keys.
+  std::vector<String> few(1), many(1), spread(1);
   for (Integer i = 1; i <= kRows; ++i) {
     few.push_back(i % 97 == 0 ? String() : std::to_string((i * 7919) % 9000));
     many.push_back(i % 101 == 0 ? String("n/a") : std::to_string(i) + "." + std::to_string(i % 7));
+    spread.push_back(i % 89 == 0 ? String("n/a") : i % 97 == 0 ? String() : std::to_string((i * 7919) % 9000) + "000000.5");
   }
   Workers::SetThreadCount(4);
   auto kept = Open(text), whole = Open(text);
-  for (const auto& [name, cells] : {std::pair{String("few"), few}, std::pair{String("many"), many}}) {
+  for (const auto& [name, cells] : {std::pair{String("few"), few}, std::pair{String("many"), many}, std::pair{String("spread"), spread}}) {
     whole->DataBox().SetHeading(0, whole->DataBox().Heading(0));
     ASSERT_TRUE(StoreColumn(*kept, name, cells, false));
     ASSERT_TRUE(StoreColumn(*whole, name, cells, false));
     ExpectTheSame(*kept, *whole, name);
   }
   EXPECT_GT(kept->CategoricalID("few"), 0);
+  EXPECT_GT(kept->CategoricalID("spread"), 0);
   EXPECT_LT(kept->DataBox().ColumnCodeCount(3), 0) << "the test wants a column kept as plain text";
   const struct {
     Integer row, column;
