@@ -30,6 +30,24 @@ constexpr Integer kAddedColumnRoom = 8;
 // still be a possible grouping variable.
 Integer GroupingLimit(Integer observations) { return Platform::FloorToInteger(0.2 * static_cast<Double>(observations)); }
 
+// Marks the numbers of observations first to last in seen, their hashes'
+// top bits (64 - shift of them) the places, until more than limit are set;
+// returns how many are.
+Integer MarkRange(const Double* valueOf, const FlagGrid& present, Integer c, Integer first, Integer last, Integer limit,
+                  int shift, std::vector<std::uint64_t>& seen) {
+  Integer set = 0;
+  for (Integer i = first; i <= last && set <= limit; ++i) {
+    if (!present(c, i)) continue;
+    const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * HashConstants::kGoldenRatio) >> shift;
+    std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
+    const std::uint64_t mask = std::uint64_t{1} << (h & 63);
+    if (word & mask) continue;
+    word |= mask;
+    ++set;
+  }
+  return set;
+}
+
 // At least how many distinct numbers numeric column c holds (values and
 // present as the data window keeps them), counted up to one more than limit.
 // Its texts can only be levels when the column holds few distinct texts, and
@@ -41,19 +59,8 @@ Integer GroupingLimit(Integer observations) { return Platform::FloorToInteger(0.
 // each level that may be).
 Integer MarkedNumbers(const Double* valueOf, const FlagGrid& present, Integer c, Integer n, Integer limit) {
   const std::size_t bits = std::bit_ceil(static_cast<std::size_t>(std::max<Integer>(limit, 64)) * 16);
-  const int shift = 64 - std::countr_zero(bits);
   std::vector<std::uint64_t> seen(bits / 64, 0);
-  Integer set = 0;
-  for (Integer i = 1; i <= n && set <= limit; ++i) {
-    if (!present(c, i)) continue;
-    const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * HashConstants::kGoldenRatio) >> shift;
-    std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
-    const std::uint64_t mask = std::uint64_t{1} << (h & 63);
-    if (word & mask) continue;
-    word |= mask;
-    ++set;
-  }
-  return set;
+  return MarkRange(valueOf, present, c, 1, n, limit, 64 - std::countr_zero(bits), seen);
 }
 
 // The same with observations 1 to n marked in parts on threads, each in a
@@ -70,17 +77,7 @@ Integer MarkedNumbersInParts(const Double* valueOf, const FlagGrid& present, Int
   Workers::RunOver(n, parts, [&](Integer p) {
     std::vector<std::uint64_t>& own = seen[static_cast<std::size_t>(p)];
     own.assign(words, 0);
-    Integer set = 0;
-    for (Integer i = n * p / parts + 1; i <= n * (p + 1) / parts && set <= limit; ++i) {
-      if (!present(c, i)) continue;
-      const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * HashConstants::kGoldenRatio) >> shift;
-      std::uint64_t& word = own[static_cast<std::size_t>(h >> 6)];
-      const std::uint64_t mask = std::uint64_t{1} << (h & 63);
-      if (word & mask) continue;
-      word |= mask;
-      ++set;
-    }
-    setOf[static_cast<std::size_t>(p)] = set;
+    setOf[static_cast<std::size_t>(p)] = MarkRange(valueOf, present, c, n * p / parts + 1, n * (p + 1) / parts, limit, shift, own);
   });
   if (const Integer most = *std::max_element(setOf.begin(), setOf.end()); most > limit) return most;
   // The bits set in any part, counted a stretch of the words on each thread.
