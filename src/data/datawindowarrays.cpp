@@ -15,6 +15,7 @@
 #include "data/partnumbering.h"
 #include "data/workers.h"
 #include "platform/checked.h"
+#include "platform/largememory.h"
 #include "platform/onebased.h"
 
 namespace {
@@ -202,17 +203,23 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels, bool inPa
   auto bound = [n, parts](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
   std::vector<Integer> presentOf(At(parts), 0), junkOf(At(parts), 0);
   std::vector<NumberShape> shapeOf(At(parts));
+  // Numbered in parts, the texts are found by the keys the parsing gives,
+  // kept here rather than each cell parsed again.
+  std::vector<std::uint64_t, Platform::LargeBlockAllocator<std::uint64_t>> keys;
+  if (inParts && levels && parts > 1) keys.resize(At(n));
   Workers::RunOver(n, parts, [&](Integer p) {
-    ParseNumericRows(c, bound(p), bound(p + 1), presentOf[At(p)], junkOf[At(p)], &shapeOf[At(p)]);
+    ParseNumericRows(c, bound(p), bound(p + 1), presentOf[At(p)], junkOf[At(p)], &shapeOf[At(p)],
+                     keys.empty() ? nullptr : keys.data());
   });
   NumberShape shape;
   for (Integer p = 0; p < parts; ++p) present += presentOf[At(p)], junk += junkOf[At(p)], shape.Join(shapeOf[At(p)]);
   if (!inParts) return FinishPlainNumericColumn(c, levels, present, junk);
   FinishPlainNumericColumn(c, nullptr, present, junk);
-  return NumberPlainInParts(c, levels, parts, shape);
+  return NumberPlainInParts(c, levels, parts, shape, keys.empty() ? nullptr : keys.data());
 }
 
-bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape) {
+bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape,
+                                    const std::uint64_t* keys) {
   const Integer column = continuousColumn_[At(c)], n = Observations, limit = GroupingLimit(n);
   if (!levels) return false;
   const Integer marked = MarkedNumbersInParts(&Continuous(c, 0), Present, c, n, limit, parts);
@@ -225,6 +232,7 @@ bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer 
   if (parts > 1 || shape.TellsTextsApart()) {
     PartNumbering numbering(table_, column, n, parts, marked, &shape);
     numbering.UseValues(&Continuous(c, 0), Present.Row(c));
+    numbering.UseKeys(keys);
     numbering.KeepSlots();
     if (parts > 1 || numbering.ByWholeNumber()) {
       Workers::RunOver(n, parts, [&](Integer p) { numbering.Gather(p); });
@@ -291,7 +299,7 @@ void DataWindow::FillCodedRows(Integer c, const CodedNumbers& parsed, Integer fr
 }
 
 void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
-                                  NumberShape* shape) {
+                                  NumberShape* shape, std::uint64_t* keys) {
   const Integer column = continuousColumn_[At(c)];
   Double* valueOf = &Continuous(c, 0);
   // Counted here and added once, as FillCodedRows does; the shape too.
@@ -303,6 +311,7 @@ void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Intege
     const bool number = ParseNumberCell(cell, value, key);
     if (!number && !cell.empty()) ++others;
     if (number) own.Add(key, value);
+    if (keys && number) keys[r] = key;
     Present.Set(c, r + 1, number);
     valueOf[r + 1] = number ? value : 0;
     numbers += number ? 1 : 0;

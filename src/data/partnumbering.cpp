@@ -146,11 +146,9 @@ void PartNumbering::Gather(Integer part) {
   }
   bool stop = false;
   std::uint32_t* slotOf = slotOfRow_.empty() ? nullptr : slotOfRow_.data();
-  table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
-    if (stop) return;
-    Double value = 0;
-    std::uint64_t key = 0;
-    if (!ParseNumberCell(cell, value, key)) {
+  // Row r's cell, a number when number, of key.
+  auto take = [&](Integer r, bool number, std::uint64_t key) {
+    if (!number) {
       if (slotOf) slotOf[r] = kNoSlot;
       return;
     }
@@ -162,6 +160,20 @@ void PartNumbering::Gather(Integer part) {
     }
     if (slotOf) slotOf[r] = static_cast<std::uint32_t>(pos);
     NoteRow(pos, r);
+  };
+  if (keysOfRows_ && values_) {
+    for (Integer r = Bound(part); r < Bound(part + 1) && !stop; ++r) {
+      const bool number = present_(r + 1);
+      take(r, number, number ? keysOfRows_[r] : 0);
+    }
+    return;
+  }
+  table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
+    if (stop) return;
+    Double value = 0;
+    std::uint64_t key = 0;
+    const bool number = ParseNumberCell(cell, value, key);
+    take(r, number, key);
   });
 }
 

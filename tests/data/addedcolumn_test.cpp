@@ -304,6 +304,29 @@ TEST(AddedColumn, ALongColumnInPartsGivesWhatAWholeClassificationGives) {
   Workers::SetThreadCount(0);
 }
 
+// A column of a number text on each of its first rows is kept as plain
+// text, yet its 17,000 numbers may group: numbered in parts on four
+// threads, from the keys its parsing found, its levels and codes are those
+// a whole classification gives.
+TEST(AddedColumn, APlainColumnThatGroupsIsNumberedInPartsAsAWholeClassificationNumbersIt) {
+  constexpr Integer kRows = 90000;
+  String text = "id\n";
+  std::vector<String> cells(1);
+  for (Integer i = 1; i <= kRows; ++i) {
+    text += std::to_string(i) + "\n";
+    cells.push_back(i % 101 == 0 ? String("n/a") : i % 97 == 0 ? String() : std::to_string(i % 17000) + ".5");
+  }
+  Workers::SetThreadCount(4);
+  auto kept = Open(text), whole = Open(text);
+  whole->DataBox().SetHeading(0, whole->DataBox().Heading(0));
+  ASSERT_TRUE(StoreColumn(*kept, "x", cells, false));
+  ASSERT_TRUE(StoreColumn(*whole, "x", cells, false));
+  EXPECT_LT(kept->DataBox().ColumnCodeCount(1), 0) << "the test wants a column kept as plain text";
+  EXPECT_GT(kept->CategoricalID("x"), 0);
+  ExpectTheSame(*kept, *whole, "x");
+  Workers::SetThreadCount(0);
+}
+
 // Every observation's number in the text numbering the data set offers
 // for a column stands for the text of its cell.
 void ExpectNumberedAsTheCells(const DataWindow& w, Integer column, const String& what) {
