@@ -29,6 +29,7 @@
 
 #include "data/compacttext.h"
 #include "data/inlinevector.h"
+#include "platform/largememory.h"
 #include "platform/types.h"
 
 // The encodings data text is read in: UTF-8, UTF-16 (with its byte-order
@@ -372,7 +373,10 @@ class CellTable {
   using Staged = InlineVector<std::uint16_t, 8>;
   // Plain: the text of cell after cell.
   struct Plain {
-    std::vector<char> text;
+    // Of blocks that come zeroed: a column joined from parts is sized at
+    // once and each part's text written in on its own thread, no pass of
+    // zeros before.
+    std::vector<char, Platform::LargeBlockAllocator<char>> text;
     std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
     std::vector<std::uint64_t> blockStart;  // offset of cells 0, 16, 32, ...
   };
@@ -600,6 +604,10 @@ class CellTable {
   // as after rowsBefore rows.
   static bool NumberPlainCells(const CellTable& p, std::size_t column, Column& joined, Integer rowsBefore,
                                std::vector<std::uint32_t>& codes);
+  // The plain parts' column 0 (a part may have none) joined, each part's
+  // copied in on a thread of its own and let go of there; long cells go to
+  // longCells (stored row, text), as JoinColumn gives them.
+  static Column JoinPlainParts(std::vector<CellTable>& parts, std::vector<std::pair<Integer, String>>& longCells);
   // StoreNewColumn's cells stored a part of the rows on each thread and the
   // parts joined; false, with nothing changed, where the rows are too few to
   // share out.

@@ -3,6 +3,7 @@
 // then joined as those of a file read in parts are.
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "data/celltable.h"
@@ -117,7 +118,7 @@ bool CellTable::StoreNewColumnInParts(const std::function<std::string_view(Integ
       if (p.base_[0].made && p.base_[0].coded) p.MakePlain(0);
     });
   std::vector<std::pair<Integer, String>> longCells;
-  Column joined = JoinColumn(built, 0, longCells, storedRows_);
+  Column joined = plain ? JoinPlainParts(built, longCells) : JoinColumn(built, 0, longCells, storedRows_);
   const Integer column = baseWidth_;
   base_.push_back(std::move(joined));
   ++baseWidth_;
@@ -137,4 +138,51 @@ bool CellTable::JoinedTextsFit(const std::vector<CellTable>& parts, Integer numb
       if (!CodeOf(joined, PoolText(c, k), code)) return false;
   }
   return true;
+}
+
+CellTable::Column CellTable::JoinPlainParts(std::vector<CellTable>& parts,
+                                            std::vector<std::pair<Integer, String>>& longCells) {
+  const std::size_t count = parts.size();
+  auto storeOf = [&](std::size_t k) { return parts[k].base_.empty() ? nullptr : parts[k].StoreOf(0); };
+  // Where each part's cells and bytes start in the joined column.
+  std::vector<Integer> firstCell(count + 1, 0);
+  std::vector<std::size_t> firstByte(count + 1, 0);
+  for (std::size_t k = 0; k < count; ++k) {
+    const Column* c = storeOf(k);
+    firstCell[k + 1] = firstCell[k] + parts[k].storedRows_;
+    firstByte[k + 1] = firstByte[k] + (c ? c->plain().text.size() : 0);
+  }
+  const Integer total = firstCell[count];
+  Column joined;
+  joined.MakePlainPart();
+  Plain& m = joined.plain();
+  m.text.resize(firstByte[count]);
+  m.length.resize(static_cast<std::size_t>(total));
+  m.blockStart.resize(static_cast<std::size_t>((total + kBlock - 1) / kBlock));
+  std::vector<std::vector<std::pair<Integer, String>>> longOf(count);
+  Workers::RunOver(total, static_cast<Integer>(count), [&](Integer t) {
+    const auto k = static_cast<std::size_t>(t);
+    CellTable& p = parts[k];
+    const Column* c = storeOf(k);
+    const Integer cells = c ? Integer{c->cells} : 0;
+    std::size_t offset = firstByte[k];
+    if (c && !c->plain().text.empty()) std::memcpy(m.text.data() + offset, c->plain().text.data(), c->plain().text.size());
+    for (Integer i = 0; i < p.storedRows_; ++i) {
+      const Integer cell = firstCell[k] + i;
+      const std::uint8_t len = i < cells ? c->plain().length[static_cast<std::size_t>(i)] : 0;
+      if (cell % kBlock == 0) m.blockStart[static_cast<std::size_t>(cell / kBlock)] = offset;
+      m.length[static_cast<std::size_t>(cell)] = len;
+      if (len != kLong) {
+        offset += len;
+        continue;
+      }
+      const auto it = p.extra_.find(KeyOf(i, 0) | (Key{1} << 63));
+      longOf[k].emplace_back(cell, it == p.extra_.end() ? String() : it->second);
+    }
+    if (c) p.base_[0] = Column();
+  });
+  for (auto& cellsOfPart : longOf)
+    for (auto& cell : cellsOfPart) longCells.push_back(std::move(cell));
+  joined.cells = static_cast<std::uint32_t>(total);
+  return joined;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/cellfitting.h"
+#include "data/workers.h"
 #include "platform/onebased.h"
 #include "platform/textroom.h"
 
@@ -111,13 +112,21 @@ using CellFitting::FittedWidth;
 using CellFitting::Longest;
 using CellFitting::MeasuredCells;
 
-Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells) {
+// The width of a column of cells 1 to count.
+Integer AddedColumnWidth(const String& heading, Integer count, const std::function<std::string_view(Integer i)>& cellOf) {
+  // The longest cells of a part of them found on each core, as one pass
+  // finds them: a column of ten million cells would hold the window.
+  const Integer parts = Workers::PartsFor(count, 65536);
+  std::vector<Longest> longestOf(static_cast<std::size_t>(parts));
+  Workers::RunOver(count, parts, [&](Integer p) {
+    Longest& own = longestOf[static_cast<std::size_t>(p)];
+    for (Integer k = count * p / parts + 1; k <= count * (p + 1) / parts; ++k) own.Take(cellOf(k).size(), k);
+  });
   Longest longest;
-  for (std::size_t k = 0; k < cells.size(); ++k) longest.Take(cells[k].size(), static_cast<Integer>(k));
+  for (const Longest& part : longestOf) longest.Join(part);
   MeasuredCells measured;
   Platform::HeadingWidths headings;
-  return FittedWidth(heading, longest, [&](Integer k) -> std::string_view { return cells[static_cast<std::size_t>(k)]; }, measured,
-                     &headings);
+  return FittedWidth(heading, longest, cellOf, measured, &headings);
 }
 
 // The widths of columns first to until - 1, joined by commas.
@@ -152,6 +161,12 @@ void FitColumnWidthsAsShown(CellTable& table) {
 }
 
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting) {
+  return StoreColumnOf(data, name, Platform::UpperBound(cells), [&](Integer i) -> std::string_view { return cells[Index(i)]; },
+                       replaceExisting);
+}
+
+bool StoreColumnOf(DataWindow& data, const String& name, Integer count,
+                   const std::function<std::string_view(Integer i)>& cellOf, bool replaceExisting) {
   CellTable& table = data.DataBox();
   Integer c = data.VariableID(name) - 1;
   if (c >= 0 && !replaceExisting) return false;
@@ -166,21 +181,20 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
     String widths = table.WidthsSoFar();
     if (widths.empty())
       for (Integer k = 0; k < c; ++k) widths += k == 0 ? "80" : ",80";
-    const String width = std::to_string(AddedColumnWidth(name, cells));
+    const String width = std::to_string(AddedColumnWidth(name, count, cellOf));
     widths += widths.empty() ? width : "," + width;
     table.SetColumnCount(c + 1);
     table.SetHeading(c, name);
     table.SetWidthsSoFar(widths);
     table.SetColumnRightAligned(c, true);
   }
-  auto cellOf = [&](Integer row) -> std::string_view {
-    return row < data.Observations && Index(row + 1) < cells.size() ? std::string_view(cells[Index(row + 1)]) : std::string_view();
+  auto cellOfRow = [&](Integer row) -> std::string_view {
+    return row < data.Observations && row < count ? cellOf(row + 1) : std::string_view();
   };
   // A new column is stored whole, as one read from a file is; cells put one
   // by one into a table of ten million rows would hold the window for seconds.
-  if (data.Observations != table.RowCount() || !table.StoreNewColumn(c, cellOf))
-    for (Integer i = 1; i <= data.Observations; ++i)
-      table.SetCell(i - 1, c, Index(i) < cells.size() ? cells[Index(i)] : String());
+  if (data.Observations != table.RowCount() || !table.StoreNewColumn(c, cellOfRow))
+    for (Integer i = 1; i <= data.Observations; ++i) table.SetCell(i - 1, c, String(cellOfRow(i - 1)));
   data.Changed = true;
   data.UpdateWidth();
   if (adds)

@@ -4,6 +4,8 @@
 // a free name beside a taken one, and the write itself, after which the
 // data set is retyped and every registered window recomputes.
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "data/datawindow.h"
@@ -40,6 +42,12 @@ String ProposeColumnName(const DataWindow& data, const String& name);
 // every registered window recompute, and the data set is marked Changed. False, with nothing changed, when the
 // column exists and replaceExisting is not set.
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting);
+// The same with cell i of 1 to count (the rows beyond are missing) the text
+// cellOf(i) gives, valid while the column is written: cellOf may be called
+// more than once for a cell and on several threads at once, so that a
+// column of ten million cells is written without a text held for each.
+bool StoreColumnOf(DataWindow& data, const String& name, Integer count,
+                   const std::function<std::string_view(Integer i)>& cellOf, bool replaceExisting);
 
 // The widths of a table's columns as a column written by StoreColumn gets
 // its own (at least 80 pixels, wide enough for the heading and the widest

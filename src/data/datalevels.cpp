@@ -30,7 +30,9 @@ const LevelDictionary* DataWindow::CellTextsNumbered(Integer column) const {
       v >= static_cast<Integer>(categoricalNumeric_.size()) || categoricalColumn_[At(v)] != column || categoricalNumeric_[At(v)] != 0)
     return nullptr;
   const LevelDictionary& d = dictionary_[At(v)];
-  return d.Observations() >= Observations && !d.UsesTableCodes() ? &d : nullptr;
+  // Table codes with typed cells laid over them serve as numbers of its own:
+  // the table no longer offers its codes for the column.
+  return d.Observations() >= Observations && (!d.UsesTableCodes() || d.Edited()) ? &d : nullptr;
 }
 
 void DataWindow::GetGroups() {

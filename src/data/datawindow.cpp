@@ -730,6 +730,8 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& typed, Stri
   // An editor closed on the text it opened with (a click on a cell opens
   // one, and any other window taking the focus closes it) changed nothing.
   if (table_.CellView(row, column) != text) Changed = true;
+  const bool current = ArraysCurrent();
+  const bool wasFilled = !table_.CellView(row, column).empty();
   table_.SetCell(row, column, text);
   if (row >= Observations || column >= static_cast<Integer>(columnContinuous_.size())) {
     RepaintTable();
@@ -744,7 +746,7 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& typed, Stri
     const bool grouping = FillNumericColumn(c, &levels, true);
     sameKind = grouping == (v > 0);
     if (sameKind && v > 0) dictionary_[At(v)] = std::move(levels);
-  } else if (sameKind) {
+  } else if (sameKind && !(current && NumberTypedText(v, row, wasFilled))) {
     BuildTextDictionary(v);
   }
   // A column that changed its kind changes the variable lists: classify
@@ -770,6 +772,21 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& typed, Stri
   RepaintTable();
   ChildrenSeeEdit();
   if (note) *note = EditNote(row, column, c > 0);
+  return true;
+}
+
+bool DataWindow::NumberTypedText(Integer v, Integer row, bool wasFilled) {
+  LevelDictionary& d = dictionary_[At(v)];
+  const Integer column = categoricalColumn_[At(v)];
+  if (d.Observations() != Observations || column < 0 || column >= table_.ColumnCount()) return false;
+  const std::string_view cell = table_.CellView(row, column);
+  d.SetEdited(row + 1, cell);
+  // Whether the variable is an index is told by its count of texts: where
+  // the texts that may have gone out of use could tip it, they are counted
+  // afresh.
+  const Double index = 0.9 * static_cast<Double>(Observations);
+  if (static_cast<Double>(d.Count()) > index && static_cast<Double>(d.Count() - d.MaybeUnused()) <= index) return false;
+  Values[At(column) + 1] += (cell.empty() ? 0 : 1) - (wasFilled ? 1 : 0);
   return true;
 }
 

@@ -440,6 +440,12 @@ class DataWindow {
   // What EditCell tells of the edited cell (see there); wasNumeric: the
   // column was numeric before the edit.
   String EditNote(Integer row, Integer column, bool wasNumeric) const;
+  // After a cell of text variable v's column was typed (wasFilled: it held
+  // a text before), its arrays current before: the cell's text numbered
+  // into the levels as they stand, the other cells read no more, and the
+  // count of filled cells kept; false, with the levels to be numbered
+  // afresh, where that cannot give what numbering every cell gives.
+  bool NumberTypedText(Integer v, Integer row, bool wasFilled);
   // Why a text column of mostly numbers is text; empty for any other column.
   String TextColumnNote(Integer column) const;
   // inParts: a column the table keeps as plain text is parsed in parts on
@@ -462,15 +468,19 @@ class DataWindow {
   // from its parsed codes; counts its numbers and other texts.
   void FillCodedRows(Integer c, const CodedNumbers& parsed, Integer from, Integer until, Integer& present,
                      Integer& junk);
-  // shape, when given, gathers the shape of the rows' number cells.
+  // shape, when given, gathers the shape of the rows' number cells; keys,
+  // when given, takes the key of each number cell (see ParseNumberCell),
+  // row r's at keys[r].
   void ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
-                        NumberShape* shape = nullptr);
+                        NumberShape* shape = nullptr, std::uint64_t* keys = nullptr);
   bool FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk);
   // The number texts of plain continuous variable c, parsed in parts with
   // the shape given, numbered in levels where they may group (as
   // FinishPlainNumericColumn numbers them, but in parts on every core);
   // whether they may.
-  bool NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape);
+  // keys: those ParseNumericRows took, or null.
+  bool NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape,
+                          const std::uint64_t* keys);
   void BuildTextDictionary(Integer v);
   void GetGroupInside(Integer v, const std::vector<char>& inside);
   // The levels of a variable in three steps, so that a large one is counted

@@ -15,6 +15,7 @@
 #include "data/partnumbering.h"
 #include "data/workers.h"
 #include "platform/checked.h"
+#include "platform/largememory.h"
 #include "platform/onebased.h"
 
 namespace {
@@ -30,6 +31,24 @@ constexpr Integer kAddedColumnRoom = 8;
 // still be a possible grouping variable.
 Integer GroupingLimit(Integer observations) { return Platform::FloorToInteger(0.2 * static_cast<Double>(observations)); }
 
+// Marks the numbers of observations first to last in seen, their hashes'
+// top bits (64 - shift of them) the places, until more than limit are set;
+// returns how many are.
+Integer MarkRange(const Double* valueOf, const FlagGrid& present, Integer c, Integer first, Integer last, Integer limit,
+                  int shift, std::vector<std::uint64_t>& seen) {
+  Integer set = 0;
+  for (Integer i = first; i <= last && set <= limit; ++i) {
+    if (!present(c, i)) continue;
+    const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * HashConstants::kGoldenRatio) >> shift;
+    std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
+    const std::uint64_t mask = std::uint64_t{1} << (h & 63);
+    if (word & mask) continue;
+    word |= mask;
+    ++set;
+  }
+  return set;
+}
+
 // At least how many distinct numbers numeric column c holds (values and
 // present as the data window keeps them), counted up to one more than limit.
 // Its texts can only be levels when the column holds few distinct texts, and
@@ -41,18 +60,41 @@ Integer GroupingLimit(Integer observations) { return Platform::FloorToInteger(0.
 // each level that may be).
 Integer MarkedNumbers(const Double* valueOf, const FlagGrid& present, Integer c, Integer n, Integer limit) {
   const std::size_t bits = std::bit_ceil(static_cast<std::size_t>(std::max<Integer>(limit, 64)) * 16);
-  const int shift = 64 - std::countr_zero(bits);
   std::vector<std::uint64_t> seen(bits / 64, 0);
+  return MarkRange(valueOf, present, c, 1, n, limit, 64 - std::countr_zero(bits), seen);
+}
+
+// The same with observations 1 to n marked in parts on threads, each in a
+// table of its own, the tables then joined: the same count where it is at
+// most limit, and more than limit where that is.
+Integer MarkedNumbersInParts(const Double* valueOf, const FlagGrid& present, Integer c, Integer n, Integer limit,
+                             Integer parts) {
+  const std::size_t bits = std::bit_ceil(static_cast<std::size_t>(std::max<Integer>(limit, 64)) * 16);
+  const int shift = 64 - std::countr_zero(bits);
+  const std::size_t words = bits / 64;
+  if (parts <= 1) return MarkedNumbers(valueOf, present, c, n, limit);
+  std::vector<std::vector<std::uint64_t>> seen(static_cast<std::size_t>(parts));
+  std::vector<Integer> setOf(static_cast<std::size_t>(parts), 0);
+  Workers::RunOver(n, parts, [&](Integer p) {
+    std::vector<std::uint64_t>& own = seen[static_cast<std::size_t>(p)];
+    own.assign(words, 0);
+    setOf[static_cast<std::size_t>(p)] = MarkRange(valueOf, present, c, n * p / parts + 1, n * (p + 1) / parts, limit, shift, own);
+  });
+  if (const Integer most = *std::max_element(setOf.begin(), setOf.end()); most > limit) return most;
+  // The bits set in any part, counted a stretch of the words on each thread.
+  std::vector<Integer> countOf(static_cast<std::size_t>(parts), 0);
+  Workers::RunOver(n, parts, [&](Integer p) {
+    Integer count = 0;
+    for (std::size_t w = words * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
+         w < words * static_cast<std::size_t>(p + 1) / static_cast<std::size_t>(parts); ++w) {
+      std::uint64_t word = 0;
+      for (const std::vector<std::uint64_t>& own : seen) word |= own[w];
+      count += std::popcount(word);
+    }
+    countOf[static_cast<std::size_t>(p)] = count;
+  });
   Integer set = 0;
-  for (Integer i = 1; i <= n && set <= limit; ++i) {
-    if (!present(c, i)) continue;
-    const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * HashConstants::kGoldenRatio) >> shift;
-    std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
-    const std::uint64_t mask = std::uint64_t{1} << (h & 63);
-    if (word & mask) continue;
-    word |= mask;
-    ++set;
-  }
+  for (const Integer count : countOf) set += count;
   return set;
 }
 
@@ -161,20 +203,26 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels, bool inPa
   auto bound = [n, parts](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
   std::vector<Integer> presentOf(At(parts), 0), junkOf(At(parts), 0);
   std::vector<NumberShape> shapeOf(At(parts));
+  // Numbered in parts, the texts are found by the keys the parsing gives,
+  // kept here rather than each cell parsed again.
+  std::vector<std::uint64_t, Platform::LargeBlockAllocator<std::uint64_t>> keys;
+  if (inParts && levels && parts > 1) keys.resize(At(n));
   Workers::RunOver(n, parts, [&](Integer p) {
-    ParseNumericRows(c, bound(p), bound(p + 1), presentOf[At(p)], junkOf[At(p)], &shapeOf[At(p)]);
+    ParseNumericRows(c, bound(p), bound(p + 1), presentOf[At(p)], junkOf[At(p)], &shapeOf[At(p)],
+                     keys.empty() ? nullptr : keys.data());
   });
   NumberShape shape;
   for (Integer p = 0; p < parts; ++p) present += presentOf[At(p)], junk += junkOf[At(p)], shape.Join(shapeOf[At(p)]);
   if (!inParts) return FinishPlainNumericColumn(c, levels, present, junk);
   FinishPlainNumericColumn(c, nullptr, present, junk);
-  return NumberPlainInParts(c, levels, parts, shape);
+  return NumberPlainInParts(c, levels, parts, shape, keys.empty() ? nullptr : keys.data());
 }
 
-bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape) {
+bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer parts, const NumberShape& shape,
+                                    const std::uint64_t* keys) {
   const Integer column = continuousColumn_[At(c)], n = Observations, limit = GroupingLimit(n);
   if (!levels) return false;
-  const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
+  const Integer marked = MarkedNumbersInParts(&Continuous(c, 0), Present, c, n, limit, parts);
   if (marked > limit) {
     levels->Clear();
     return false;
@@ -184,6 +232,8 @@ bool DataWindow::NumberPlainInParts(Integer c, LevelDictionary* levels, Integer 
   if (parts > 1 || shape.TellsTextsApart()) {
     PartNumbering numbering(table_, column, n, parts, marked, &shape);
     numbering.UseValues(&Continuous(c, 0), Present.Row(c));
+    numbering.UseKeys(keys);
+    numbering.KeepSlots();
     if (parts > 1 || numbering.ByWholeNumber()) {
       Workers::RunOver(n, parts, [&](Integer p) { numbering.Gather(p); });
       switch (numbering.Merge(*levels, limit)) {
@@ -249,7 +299,7 @@ void DataWindow::FillCodedRows(Integer c, const CodedNumbers& parsed, Integer fr
 }
 
 void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
-                                  NumberShape* shape) {
+                                  NumberShape* shape, std::uint64_t* keys) {
   const Integer column = continuousColumn_[At(c)];
   Double* valueOf = &Continuous(c, 0);
   // Counted here and added once, as FillCodedRows does; the shape too.
@@ -261,6 +311,7 @@ void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Intege
     const bool number = ParseNumberCell(cell, value, key);
     if (!number && !cell.empty()) ++others;
     if (number) own.Add(key, value);
+    if (keys && number) keys[r] = key;
     Present.Set(c, r + 1, number);
     valueOf[r + 1] = number ? value : 0;
     numbers += number ? 1 : 0;

@@ -132,7 +132,7 @@ Integer DataWindow::TableCodeTexts(Integer v) const {
 Integer DataWindow::DictionaryTexts(Integer v) const {
   const LevelDictionary* numbered = v < static_cast<Integer>(dictionary_.size()) ? &dictionary_[Index(v)] : nullptr;
   const bool usable = At(categoricalNumeric_, v) == 0 && numbered && numbered->Observations() >= Observations &&
-                      !numbered->UsesTableCodes();
+                      (!numbered->UsesTableCodes() || numbered->Edited());
   return usable ? numbered->Count() : -1;
 }
 

@@ -1,6 +1,7 @@
 #include "data/leveldictionary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -50,6 +51,42 @@ void LevelDictionary::UseTableCodes(Integer column, std::vector<std::uint32_t> n
   decltype(narrow_)().swap(narrow_);
   decltype(mid_)().swap(mid_);
   decltype(wide_)().swap(wide_);
+  std::vector<Edit>().swap(edited_);
+  maybeUnused_ = 0;
+}
+
+void LevelDictionary::SetEdited(Integer i, std::string_view text) {
+  if (i < 1 || i > observations_) return;
+  const std::uint32_t number = text.empty() ? 0 : NumberForEdit(text);
+  ++maybeUnused_;
+  if (column_ < 0) return Set(i, number);
+  auto at = std::lower_bound(edited_.begin(), edited_.end(), i, [](const Edit& e, Integer k) { return e.observation < k; });
+  if (at != edited_.end() && at->observation == i) at->number = number;
+  else edited_.insert(at, Edit{i, number});
+}
+
+std::uint32_t LevelDictionary::NumberForEdit(std::string_view text) {
+  if (!finished_) return Intern(text);
+  // The texts are distinct: a part that finds it has found the one. A
+  // text interned by its key is a number cell's, which Intern never gives.
+  const Integer texts = static_cast<Integer>(Texts());
+  const Integer parts = Workers::PartsFor(texts, 65536);
+  std::atomic<std::uint32_t> found{0};
+  Workers::RunOver(texts, parts, [&](Integer p) {
+    for (Integer k = std::max<Integer>(1, texts * p / parts); k < texts * (p + 1) / parts; ++k) {
+      const auto number = static_cast<std::uint32_t>(k);
+      if (!byKey_[static_cast<std::size_t>(k)] && Text(number) == text) {
+        found.store(number, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  if (const std::uint32_t number = found.load(); number != 0) return number;
+  if (Texts() >= kByKey) throw std::length_error("too many texts");
+  chars_.insert(chars_.end(), text.begin(), text.end());
+  start_.push_back(chars_.size());
+  byKey_.push_back(false);
+  return static_cast<std::uint32_t>(Texts() - 1);
 }
 
 bool LevelDictionary::CanCountEveryObservation(const CellTable& table) const {
@@ -91,6 +128,8 @@ void LevelDictionary::Clear() {
   std::vector<std::uint32_t>().swap(numberOfCode_);
   decltype(mid_)().swap(mid_);
   decltype(wide_)().swap(wide_);
+  std::vector<Edit>().swap(edited_);
+  maybeUnused_ = 0;
   // A large dictionary given up (a column with too many texts to group by)
   // leaves megabytes of small freed blocks in the heap: hand their pages
   // back, or the arrays built next cannot use them and the heap only grows.
@@ -310,6 +349,23 @@ void LevelDictionary::Widen(int width) {
 
 void LevelDictionary::Reorder(const std::vector<Integer>& order) {
   const Integer n = observations_;
+  if (column_ >= 0 && !edited_.empty() && static_cast<Integer>(order.size()) == n) {
+    // The table's codes moved with its rows; the typed cells' numbers are
+    // moved here to the observations their rows now are.
+    std::vector<bool> typed(static_cast<std::size_t>(n) + 1, false);
+    for (const Edit& e : edited_) typed[static_cast<std::size_t>(e.observation)] = true;
+    std::vector<Edit> moved;
+    moved.reserve(edited_.size());
+    for (Integer i = 1; i <= n && moved.size() < edited_.size(); ++i) {
+      const Integer was = order[static_cast<std::size_t>(i - 1)] + 1;
+      if (!typed[static_cast<std::size_t>(was)]) continue;
+      const auto at = std::lower_bound(edited_.begin(), edited_.end(), was,
+                                       [](const Edit& e, Integer k) { return e.observation < k; });
+      moved.push_back(Edit{i, at->number});
+    }
+    edited_.swap(moved);
+    return;
+  }
   if (column_ >= 0 || (width_ == 1 && narrow_.empty()) || static_cast<Integer>(order.size()) != n) return;
   std::vector<std::uint32_t> numbers(static_cast<std::size_t>(n) + 1, 0);
   // In stretches on several threads: the numbers are all there already, so

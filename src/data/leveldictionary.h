@@ -54,6 +54,17 @@ class LevelDictionary {
   // rows may be reordered, and the observations move with them.
   void UseTableCodes(Integer column, std::vector<std::uint32_t> numberOfCode);
   bool UsesTableCodes() const { return column_ >= 0; }
+  // A cell typed since the numbering: observation i now has the number of
+  // text, added when new (kept while later cells still hold it or not, as
+  // no pass over the others tells). For a dictionary whose table codes
+  // serve, the number is laid over the table's code of the row, which still
+  // stands for the text the cell held when it was read.
+  void SetEdited(Integer i, std::string_view text);
+  // Whether a cell was typed since the numbering, and how many texts may
+  // have gone out of use since (at most one for each cell typed), so that
+  // Count() - MaybeUnused() is never more than the texts in use.
+  bool Edited() const { return maybeUnused_ > 0 || !edited_.empty(); }
+  Integer MaybeUnused() const { return maybeUnused_; }
   // For a dictionary whose table codes serve, in the order the rows first
   // give them, over every row of the table: adds to counts (by number, as
   // large as Count() + 1) the observations of each non-empty number and
@@ -78,8 +89,24 @@ class LevelDictionary {
     if (column_ >= 0) {
       const std::uint32_t* to = numberOfCode_.data();
       const std::size_t codes = numberOfCode_.size();
-      table.VisitCodes(column_, first - 1, last,
-                       [&](Integer r, std::uint32_t code) { visit(r + 1, code < codes ? to[code] : 0u); });
+      if (edited_.empty()) {
+        table.VisitCodes(column_, first - 1, last,
+                         [&](Integer r, std::uint32_t code) { visit(r + 1, code < codes ? to[code] : 0u); });
+        return;
+      }
+      // The typed cells' numbers in place of their codes, met in turn.
+      auto next = std::lower_bound(edited_.begin(), edited_.end(), first,
+                                   [](const Edit& e, Integer i) { return e.observation < i; });
+      Integer at = next != edited_.end() ? next->observation : kNoObservation;
+      table.VisitCodes(column_, first - 1, last, [&](Integer r, std::uint32_t code) {
+        if (r + 1 != at) {
+          visit(r + 1, code < codes ? to[code] : 0u);
+          return;
+        }
+        visit(r + 1, next->number);
+        ++next;
+        at = next != edited_.end() ? next->observation : kNoObservation;
+      });
       return;
     }
     auto each = [&](const auto* numbers) {
@@ -187,6 +214,19 @@ class LevelDictionary {
   std::vector<std::uint8_t, Platform::LargeBlockAllocator<std::uint8_t>> wide_;
   Integer column_ = -1;  // the table column whose codes serve, or -1
   std::vector<std::uint32_t> numberOfCode_;
+  // Of a dictionary whose table codes serve, the cells typed since, by
+  // observation in order (see SetEdited).
+  struct Edit {
+    Integer observation;
+    std::uint32_t number;
+  };
+  std::vector<Edit> edited_;
+  static constexpr Integer kNoObservation = -1;
+  Integer maybeUnused_ = 0;
+  // The number of text, which must not be empty, added when new; a
+  // dictionary whose look-ups were let go of (FinishNumbering) finds it
+  // among its texts rather than making them all again.
+  std::uint32_t NumberForEdit(std::string_view text);
 };
 
 // A fast hash of a short text.

@@ -125,6 +125,12 @@ void PartNumbering::NoteRow(std::size_t pos, Integer r) {
   }
 }
 
+void PartNumbering::KeepSlots() {
+  // The slots of a table of keys are fewer than 2^32 (its capacity is a
+  // bound on the distinct numbers of a grouping column).
+  if (span_ == 0 && mask_ < kNoSlot) slotOfRow_.resize(static_cast<std::size_t>(rows_));
+}
+
 void PartNumbering::Gather(Integer part) {
   if (values_ && span_ > 0) {
     for (Integer r = Bound(part); r < Bound(part + 1); ++r) {
@@ -139,18 +145,35 @@ void PartNumbering::Gather(Integer part) {
     return;
   }
   bool stop = false;
-  table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
-    if (stop) return;
-    Double value = 0;
-    std::uint64_t key = 0;
-    if (!ParseNumberCell(cell, value, key)) return;
+  std::uint32_t* slotOf = slotOfRow_.empty() ? nullptr : slotOfRow_.data();
+  // Row r's cell, a number when number, of key.
+  auto take = [&](Integer r, bool number, std::uint64_t key) {
+    if (!number) {
+      if (slotOf) slotOf[r] = kNoSlot;
+      return;
+    }
     std::size_t pos = 0;
     if (((r & 4095) == 0 && unsure_.load(std::memory_order_relaxed)) || !SlotOf(key, pos)) {
       unsure_ = true;
       stop = true;
       return;
     }
+    if (slotOf) slotOf[r] = static_cast<std::uint32_t>(pos);
     NoteRow(pos, r);
+  };
+  if (keysOfRows_ && values_) {
+    for (Integer r = Bound(part); r < Bound(part + 1) && !stop; ++r) {
+      const bool number = present_(r + 1);
+      take(r, number, number ? keysOfRows_[r] : 0);
+    }
+    return;
+  }
+  table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
+    if (stop) return;
+    Double value = 0;
+    std::uint64_t key = 0;
+    const bool number = ParseNumberCell(cell, value, key);
+    take(r, number, key);
   });
 }
 
@@ -201,6 +224,12 @@ void PartNumbering::Write(Integer part, LevelDictionary& levels) const {
       if (present_(r + 1) && ValueSlot(values_[r + 1], pos))
         levels.Set(r + 1, static_cast<std::uint32_t>(firsts_[pos].load(std::memory_order_relaxed)));
     }
+    return;
+  }
+  if (!slotOfRow_.empty()) {
+    for (Integer r = Bound(part); r < Bound(part + 1); ++r)
+      if (const std::uint32_t pos = slotOfRow_[static_cast<std::size_t>(r)]; pos != kNoSlot)
+        levels.Set(r + 1, static_cast<std::uint32_t>(firsts_[pos].load(std::memory_order_relaxed)));
     return;
   }
   table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {

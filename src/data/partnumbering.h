@@ -27,6 +27,7 @@
 #include "data/leveldictionary.h"
 #include "data/numbercell.h"
 #include "data/packedgrids.h"
+#include "platform/largememory.h"
 #include "platform/types.h"
 
 class PartNumbering {
@@ -50,6 +51,14 @@ class PartNumbering {
   // Gathers the keys of part (0 to Parts() - 1). Parts may be gathered at
   // the same time on threads of their own.
   void Gather(Integer part);
+  // The key of each number cell (present in UseValues) of row r at
+  // keys[r], as ParseNumberCell gives it, valid while this is in use:
+  // Gather then reads no cell. Null: the cells are read and parsed.
+  void UseKeys(const std::uint64_t* keys) { keysOfRows_ = keys; }
+  // From now on Gather keeps each row's slot (four bytes a row), so that
+  // Write reads it rather than parsing and finding every cell again: for
+  // one column numbered at a time, not for many at once.
+  void KeepSlots();
 
   enum class Outcome {
     Few,    // levels holds the texts; Write then gives each row its number
@@ -93,4 +102,8 @@ class PartNumbering {
   bool ValueSlot(Double value, std::size_t& pos) const;
   // The first row found for the key at slot pos lowered to row when that is earlier.
   void NoteRow(std::size_t pos, Integer row);
+  const std::uint64_t* keysOfRows_ = nullptr;
+  // With KeepSlots, by row, its slot, or kNoSlot for a cell that is no number.
+  std::vector<std::uint32_t, Platform::LargeBlockAllocator<std::uint32_t>> slotOfRow_;
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 };

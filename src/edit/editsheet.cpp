@@ -13,6 +13,7 @@
 #include "data/workers.h"
 #include "platform/alerts.h"
 #include "platform/numtext.h"
+#include "platform/onebased.h"
 #include "platform/textroom.h"
 #include "platform/window.h"
 
@@ -63,6 +64,12 @@ void SetSheetStyle(DataSetWindow& window, const String& title, Integer width, In
 }
 
 bool AddColumn(DataWindow& data, const String& name, const std::vector<String>& cells) {
+  return AddColumnOf(data, name, Platform::UpperBound(cells),
+                     [&](Integer i) -> std::string_view { return cells[static_cast<std::size_t>(i)]; });
+}
+
+bool AddColumnOf(DataWindow& data, const String& name, Integer count,
+                 const std::function<std::string_view(Integer i)>& cellOf) {
   String target = name;
   const Integer existing = data.VariableID(name);
   if (existing > 0 && existing <= data.OriginalVariables) {
@@ -76,7 +83,7 @@ bool AddColumn(DataWindow& data, const String& name, const std::vector<String>& 
       return false;
     }
   }
-  return StoreColumn(data, target, cells, true);
+  return StoreColumnOf(data, target, count, cellOf, true);
 }
 
 CellTable TableOfRows(const CellTable& source, const std::vector<Integer>& rows) {

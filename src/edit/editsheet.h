@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,10 @@ void SetSheetStyle(DataSetWindow& window, const String& title, Integer width, In
 // replace it, take the free name offered, or cancel. False when nothing was
 // written (cancelled).
 bool AddColumn(DataWindow& data, const String& name, const std::vector<String>& cells);
+// The same with cell i of 1 to count given by cellOf(i), as StoreColumnOf
+// takes it.
+bool AddColumnOf(DataWindow& data, const String& name, Integer count,
+                 const std::function<std::string_view(Integer i)>& cellOf);
 
 // The one column of a sheet's list fills the list; where its widest cell
 // needs more, the sheet widens as far as the screen allows, and past that

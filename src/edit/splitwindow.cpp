@@ -142,10 +142,15 @@ void SplitWindow::CreateButton_Action() {
   // Writing a column of millions of cells holds the main thread for
   // seconds: the pointer says the sheet is at work till it is done.
   ShowWorking(true);
-  std::vector<String> cells(Platform::Index(DataSet->Observations) + 1);
-  if (v > 0)
-    for (Integer i = 1; i <= DataSet->Observations; ++i)
-      if (DataSet->IsPresent(v, i)) cells[Platform::Index(i)] = DataSet->Value(v, i) >= s ? "Yes" : "No";
-  if (!EditSheets::AddColumn(*DataSet, name, cells)) return ShowWorking(false);
+  // Each cell told from its value as it is written, on whichever thread
+  // writes it: ten million texts made first would take the main thread as
+  // long again.
+  DataWindow& data = *DataSet;
+  const Integer count = v > 0 ? data.Observations : 0;
+  const auto cellOf = [&data, v, s](Integer i) -> std::string_view {
+    if (!data.PresentCell(v, i)) return {};
+    return data.ValueCell(v, i) >= s ? "Yes" : "No";
+  };
+  if (!EditSheets::AddColumnOf(data, name, count, cellOf)) return ShowWorking(false);
   Close();
 }

@@ -13,6 +13,7 @@
 #include "data/columnwriter.h"
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "data/leveldictionary.h"
 #include "data/workers.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
@@ -269,20 +270,24 @@ TEST(AddedColumn, ALongColumnInPartsGivesWhatAWholeClassificationGives) {
   for (Integer i = 1; i <= kRows; ++i) text += std::to_string(i) + (i % 3 ? "\tp\n" : "\tq\n");
   // 9,000 numbers, some missing (a grouping column), and a number on
   // nearly every row (a plain one that cannot group).
-  std::vector<String> few(1), many(1);
+  // The same 9,000 numbers spread too far apart to be placed by their whole
+  // numbers, with junk among them, numbered by their keys.
+  std::vector<String> few(1), many(1), spread(1);
   for (Integer i = 1; i <= kRows; ++i) {
     few.push_back(i % 97 == 0 ? String() : std::to_string((i * 7919) % 9000));
     many.push_back(i % 101 == 0 ? String("n/a") : std::to_string(i) + "." + std::to_string(i % 7));
+    spread.push_back(i % 89 == 0 ? String("n/a") : i % 97 == 0 ? String() : std::to_string((i * 7919) % 9000) + "000000.5");
   }
   Workers::SetThreadCount(4);
   auto kept = Open(text), whole = Open(text);
-  for (const auto& [name, cells] : {std::pair{String("few"), few}, std::pair{String("many"), many}}) {
+  for (const auto& [name, cells] : {std::pair{String("few"), few}, std::pair{String("many"), many}, std::pair{String("spread"), spread}}) {
     whole->DataBox().SetHeading(0, whole->DataBox().Heading(0));
     ASSERT_TRUE(StoreColumn(*kept, name, cells, false));
     ASSERT_TRUE(StoreColumn(*whole, name, cells, false));
     ExpectTheSame(*kept, *whole, name);
   }
   EXPECT_GT(kept->CategoricalID("few"), 0);
+  EXPECT_GT(kept->CategoricalID("spread"), 0);
   EXPECT_LT(kept->DataBox().ColumnCodeCount(3), 0) << "the test wants a column kept as plain text";
   const struct {
     Integer row, column;
@@ -297,6 +302,140 @@ TEST(AddedColumn, ALongColumnInPartsGivesWhatAWholeClassificationGives) {
     ExpectTheSame(*kept, *whole, String("edit ") + e.text, true);
   }
   Workers::SetThreadCount(0);
+}
+
+// A column of a number text on each of its first rows is kept as plain
+// text, yet its 17,000 numbers may group: numbered in parts on four
+// threads, from the keys its parsing found, its levels and codes are those
+// a whole classification gives.
+TEST(AddedColumn, APlainColumnThatGroupsIsNumberedInPartsAsAWholeClassificationNumbersIt) {
+  constexpr Integer kRows = 90000;
+  String text = "id\n";
+  std::vector<String> cells(1);
+  for (Integer i = 1; i <= kRows; ++i) {
+    text += std::to_string(i) + "\n";
+    cells.push_back(i % 101 == 0 ? String("n/a") : i % 97 == 0 ? String() : std::to_string(i % 17000) + ".5");
+  }
+  Workers::SetThreadCount(4);
+  auto kept = Open(text), whole = Open(text);
+  whole->DataBox().SetHeading(0, whole->DataBox().Heading(0));
+  ASSERT_TRUE(StoreColumn(*kept, "x", cells, false));
+  ASSERT_TRUE(StoreColumn(*whole, "x", cells, false));
+  EXPECT_LT(kept->DataBox().ColumnCodeCount(1), 0) << "the test wants a column kept as plain text";
+  EXPECT_GT(kept->CategoricalID("x"), 0);
+  ExpectTheSame(*kept, *whole, "x");
+  Workers::SetThreadCount(0);
+}
+
+// Every observation's number in the text numbering the data set offers
+// for a column stands for the text of its cell.
+void ExpectNumberedAsTheCells(const DataWindow& w, Integer column, const String& what) {
+  const LevelDictionary* levels = w.CellTextsNumbered(column);
+  if (!levels) return;
+  Integer wrong = 0;
+  levels->VisitNumbers(w.DataBox(), w.Observations, [&](Integer i, std::uint32_t number) {
+    if (wrong == 0 && levels->Text(number) != w.DataBox().CellView(i - 1, column)) wrong = i;
+  });
+  EXPECT_EQ(wrong, 0) << what << ", the numbered texts of column " << column;
+}
+
+struct TypedCell {
+  const char* what;
+  Integer row, column;
+  const char* text;
+  bool sliceOn = false, sortFirst = false;  // a slice by g keeping a and e put on, the rows sorted by x
+};
+
+// Types the cells in turn into the data set of text, each time checking it
+// against its table saved, read and classified whole: levels, their order,
+// codes, the count of filled cells, whether a variable is an index, the
+// numbers of the texts, and the saved text itself.
+void TypeInTurn(const String& text, const std::vector<TypedCell>& edits) {
+  auto kept = Open(text);
+  TickSlice keptSlice("g", {"a", "e"}), wholeSlice("g", {"a", "e"});
+  bool sliced = false;
+  for (const TypedCell& e : edits) {
+    if (e.sliceOn) {
+      kept->AddSlice(&keptSlice);
+      kept->UpdateSliced();
+      sliced = true;
+    }
+    if (e.sortFirst) kept->SortByColumn(kept->VariableID("x") - 1, true);
+    kept->DataBox().SetColumnEditable(e.column, true);
+    ASSERT_TRUE(kept->EditCell(e.row, e.column, e.text)) << e.what;
+    const String saved = DataFiles::WriteDataText(kept->DataBox());
+    auto whole = Open(saved);
+    if (sliced) {
+      whole->AddSlice(&wholeSlice);
+      whole->UpdateSliced();
+    }
+    ExpectTheSame(*kept, *whole, e.what, true);
+    for (Integer column = 0; column < kept->DataBox().ColumnCount(); ++column)
+      ExpectNumberedAsTheCells(*kept, column, e.what);
+    EXPECT_EQ(DataFiles::WriteDataText(whole->DataBox()), saved) << e.what;
+  }
+}
+
+// Cells typed one after another into the text column of a table that keeps
+// it coded, long enough to be counted in two parts.
+TEST(AddedColumn, TextsTypedInTurnGiveWhatTheSavedTableReadWholeGives) {
+  String text = "g,x\n";
+  for (Integer i = 0; i < 17000; ++i)
+    text += String(i == 7 ? "d" : i % 3 == 0 ? "a" : i % 3 == 1 ? "b" : "c") + "," + std::to_string(i % 5) + "\n";
+  ASSERT_GE(Open(text)->DataBox().ColumnCodeCount(0), 0) << "the test wants a coded column";
+  Workers::SetThreadCount(4);
+  // Each follows those before it, in the one data set.
+  TypeInTurn(text, {
+                       {"a new text", 3, 0, "e"},
+                       {"a text another row holds", 4, 0, "a"},
+                       {"the last cell of a level changed", 7, 0, "c"},
+                       {"a cell emptied", 10, 0, ""},
+                       {"a star", 11, 0, "*"},
+                       {"a text with spaces and a comma", 12, 0, "new york, ny"},
+                       {"a number into a text column", 13, 0, "42"},
+                       {"a typed cell typed again", 3, 0, "b"},
+                       {"a cell of the second part", 16990, 0, "e"},
+                       {"under a slice, to a text it keeps", 20, 0, "e", true},
+                       {"under a slice, to one it leaves out", 21, 0, "b"},
+                       {"after a sort", 2, 0, "zz", false, true},
+                       {"the slice's own level typed after the sort", 30, 0, "e"},
+                       {"a cell typed before the sort typed again", 1, 0, "c"},
+                   });
+  Workers::SetThreadCount(0);
+}
+
+// The same in a column of a text on every row, which the table keeps as
+// plain text, numbered by the data set.
+TEST(AddedColumn, TextsTypedInTurnIntoAPlainColumnGiveWhatTheSavedTableReadWholeGives) {
+  String text = "g,many,x\n";
+  for (Integer i = 0; i < 17000; ++i)
+    text += String(i % 2 ? "a" : "b") + ",k" + std::to_string(i) + "," + std::to_string(i % 5) + "\n";
+  ASSERT_LT(Open(text)->DataBox().ColumnCodeCount(1), 0) << "the test wants a column kept as plain text";
+  TypeInTurn(text, {
+                       {"a text another row holds", 5, 1, "k9"},
+                       {"a new text", 6, 1, "fresh, new"},
+                       {"a cell emptied", 9, 1, ""},
+                       {"under a slice", 11, 1, "k6", true},
+                       {"after a sort", 2, 1, "k1", false, true},
+                   });
+}
+
+// Whether a variable is an index follows its count of texts in use: cells
+// typed to texts other rows hold take it below the bound.
+TEST(AddedColumn, TextsTypedToOthersTakeAnIndexVariableBelowItsBound) {
+  String text = "t\n";
+  for (int i = 1; i <= 20; ++i) text += "t" + std::to_string(i) + "\n";
+  auto kept = Open(text);
+  const Integer v = kept->CategoricalID("t");
+  ASSERT_TRUE(kept->IndexVariable(v));
+  kept->DataBox().SetColumnEditable(0, true);
+  for (const auto& [row, typed] : {std::pair{0, "t2"}, std::pair{2, "t2"}, std::pair{3, "t21"}}) {
+    ASSERT_TRUE(kept->EditCell(row, 0, typed));
+    auto whole = Open(DataFiles::WriteDataText(kept->DataBox()));
+    EXPECT_EQ(kept->IndexVariable(v), whole->IndexVariable(v)) << typed;
+    ExpectTheSame(*kept, *whole, typed, true);
+  }
+  EXPECT_FALSE(kept->IndexVariable(v)) << "the test wants the bound crossed";
 }
 
 }  // namespace addedcolumn_test

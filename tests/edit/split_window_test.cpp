@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/workers.h"
 #include "edit_support.h"
 
 namespace split_window_test {
@@ -275,6 +276,32 @@ TEST_F(SplitLargeTest, TheSplitBesideIsTheOneWorkedOutDirectly) {
     EXPECT_EQ(beside, direct());
   }
   data->RemoveSlice(slice.ChildID);
+}
+
+// A long column is written a part of its rows on each thread, each cell
+// told from its value there: every row as its value says, a missing value
+// an empty cell, and the new variable's two levels counted over them all.
+TEST_F(SplitWindowTest, ALongColumnIsWrittenInPartsAsItsValuesSay) {
+  constexpr int kRows = 45000;
+  String text = "x,id\n";
+  std::vector<String> expected;
+  for (int i = 0; i < kRows; ++i) {
+    const bool missing = i % 13 == 5;
+    text += (missing ? String() : std::to_string(i % 100)) + ",r" + std::to_string(i) + "\n";
+    expected.push_back(missing ? String() : i % 100 >= 50 ? "Yes" : "No");
+  }
+  Workers::SetThreadCount(4);
+  auto data = OpenData(text);
+  SplitWindow& w = OpenSplit(*data);
+  // Steps of 2 from 0: position 25 is the point 50.
+  TestDriver::DragSlider(w, "SplitSlider", 25);
+  ASSERT_EQ(TestDriver::LabelText(w, "SplitText"), "50");
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_EQ(Column(*data, "x \u2265 50"), expected);
+  const Integer v = data->CategoricalID("x \u2265 50");
+  ASSERT_GT(v, 0);
+  EXPECT_EQ(data->Groups[static_cast<std::size_t>(v)], 2);
+  Workers::SetThreadCount(0);
 }
 
 }  // namespace
