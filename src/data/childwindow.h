@@ -22,6 +22,9 @@ class ChildWindow {
   // flagged for the window's next activation, not announced. A window that
   // shows the data as they stand follows it here; empty here.
   virtual void DataEdited() {}
+  // A change was flagged for the window's next activation (after every
+  // DataEdited of an edit, and for Edit > Types); empty here.
+  virtual void ChangeFlagged() {}
   virtual void DrawPlot() {}
 
   // The window's slot in DataSet->Children; 0 until it is registered.

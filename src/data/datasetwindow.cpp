@@ -1,5 +1,9 @@
 #include "data/datasetwindow.h"
 
+#include <memory>
+
+#include "platform/app.h"
+
 DataSetWindow::DataSetWindow(DataWindow& data, unsigned serves) : serves_(serves) { DataSet = &data; }
 
 void DataSetWindow::BindMenus() {
@@ -41,6 +45,16 @@ void DataSetWindow::OnActivated() {
   if (DataSet->Flaggings() == flaggingsTaken_) return;
   flaggingsTaken_ = DataSet->Flaggings();
   UpdateWindow();
+}
+
+void DataSetWindow::ChangeFlagged() {
+  if (!IsFront()) return;
+  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+  Platform::AppShell::PostTask([this, weak] {
+    const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+    // Another window in front meanwhile takes the flag at its activation.
+    if (alive && !IsClosed() && IsFront()) OnActivated();
+  });
 }
 
 void DataSetWindow::OnClosing() {

@@ -40,6 +40,11 @@ class DataSetWindow : public Platform::TopWindow, public ChildWindow {
   DataSetWindow(DataWindow& data, unsigned serves);
 
   void OnActivated() final;
+  // A change flagged while the window is in front is taken in as at an
+  // activation, in a later turn (a cell the data window's editor commits as
+  // the click that brought this window forward is handled comes after that
+  // activation).
+  void ChangeFlagged() final;
 
  protected:
   // The handlers of the served commands.

@@ -842,16 +842,28 @@ void DataWindow::NotifyChildren() {
 }
 
 void DataWindow::FlagChildren() {
+  RaiseFlags();
+  TellChildrenFlagged();
+}
+
+void DataWindow::RaiseFlags() {
   ++flaggings_;
   std::fill(UpdateChild.begin(), UpdateChild.end(), true);
 }
 
+void DataWindow::TellChildrenFlagged() {
+  // As in UpdateChildren, a child may close (or another register) meanwhile.
+  const std::size_t count = Children.size();
+  for (std::size_t k = 1; k < count && k < Children.size(); ++k)
+    if (ChildWindow* child = Children[k]) child->ChangeFlagged();
+}
+
 void DataWindow::ChildrenSeeEdit() {
-  FlagChildren();
-  // As in UpdateChildren, a child may close while it follows the edit.
+  RaiseFlags();
   const std::size_t count = Children.size();
   for (std::size_t k = 1; k < count && k < Children.size(); ++k)
     if (ChildWindow* child = Children[k]) child->DataEdited();
+  TellChildrenFlagged();
 }
 
 // ---- Menu texts ------------------------------------------------------------------------------

@@ -580,6 +580,9 @@ class DataWindow {
   }
   // Flags every child and tells each of the edit (ChildWindow::DataEdited).
   void ChildrenSeeEdit();
+  // FlagChildren's flags and count; then each child told (ChangeFlagged).
+  void RaiseFlags();
+  void TellChildrenFlagged();
 
   // The cell texts of a copy's categorical variables (CopyOfVariables),
   // which have no table: observation i's text is text[number[i]], text 0

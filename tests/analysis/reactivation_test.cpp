@@ -1,7 +1,8 @@
 // The analysis windows that take in at activation the changes their data set
 // only flags, clicked away from and back to on a large data set: with no
 // change between, what they show stays and no work starts; after an edited
-// cell, one run starts.
+// cell, one run starts, also for a cell committed while the window is in
+// front.
 
 #include <functional>
 #include <vector>
@@ -57,13 +58,17 @@ TEST_F(ReactivationTest, AWindowClickedAwayFromAndBackToRunsAgainOnlyAfterAChang
     // From here on the window works beside, and each run is counted.
     AnalysisTest::HeldWork held;
     held.released = true;
-    auto clickAwayAndBack = [&] {
-      AnalysisTest::ClickAwayAndBack(*w);
+    auto settle = [&] {
+      TestDriver::Settle();
       for (int turn = 0; turn < 100000 && c.computing(*w); ++turn) {
         TestDriver::Settle();
         Platform::Background::WaitForAll();
       }
       EXPECT_FALSE(c.computing(*w));
+    };
+    auto clickAwayAndBack = [&] {
+      AnalysisTest::ClickAwayAndBack(*w);
+      settle();
     };
     clickAwayAndBack();
     EXPECT_EQ(held.started.load(), 0);
@@ -72,6 +77,12 @@ TEST_F(ReactivationTest, AWindowClickedAwayFromAndBackToRunsAgainOnlyAfterAChang
     EXPECT_EQ(held.started.load(), 1);
     clickAwayAndBack();
     EXPECT_EQ(held.started.load(), 1);
+    // A cell the data window's editor commits after the click that brought
+    // the window forward: its activation has passed, and the edit is taken
+    // in all the same.
+    ASSERT_TRUE(data->EditCell(1, data->VariableID(c.edited) - 1, c.text));
+    settle();
+    EXPECT_EQ(held.started.load(), 2);
     TestDriver::CloseAllWindows();
   }
 }

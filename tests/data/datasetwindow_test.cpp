@@ -143,6 +143,37 @@ TEST_F(DataSetWindowTest, AWindowRecomputingAtActivationDoesSoOnlyAfterAFlaggedC
   }
 }
 
+// A change flagged while the window is in front (a cell the data window's
+// editor commits after the click that brought the window forward) is taken
+// in a turn later, as at an activation; one flagged while another window is
+// in front waits for the window's activation.
+TEST_F(DataSetWindowTest, AChangeFlaggedWhileTheWindowIsInFrontIsTakenInAtOnce) {
+  auto data = OpenData("x\n1\n2\n");
+  auto other = Platform::Open<MenuWindow>(*data);
+  for (const bool recomputes : {false, true}) {
+    SCOPED_TRACE(recomputes ? "recomputing at activation" : "plain");
+    auto w = recomputes ? std::shared_ptr<MenuWindow>(Platform::Open<RecomputingWindow>(*data))
+                        : Platform::Open<MenuWindow>(*data);
+    data->RegisterChild(w.get());
+    other->BringToFront();
+    w->BringToFront();
+    TestDriver::Settle();
+    const int updates = w->updates;
+    data->FlagChildren();
+    EXPECT_EQ(w->updates, updates);
+    TestDriver::Settle();
+    EXPECT_EQ(w->updates, updates + 1);
+    other->BringToFront();
+    data->FlagChildren();
+    TestDriver::Settle();
+    EXPECT_EQ(w->updates, updates + 1);
+    w->BringToFront();
+    TestDriver::Settle();
+    EXPECT_EQ(w->updates, updates + 2);
+    w->Close();
+  }
+}
+
 // Colouring taken off (as the Edit sheets do when they open) tells the
 // windows once, and not at all where nothing was coloured.
 TEST_F(DataSetWindowTest, ColouringTakenOffTellsTheWindowsOnlyWhenThereWasSome) {
