@@ -272,6 +272,10 @@ bool CutWindow::IncludeCase(const String& value) const {
 }
 
 void CutWindow::PushButton1_Action() {
+  // A press (or the restart of work whose copy went stale) ends the work
+  // under way, also where it starts none: no stale work is left standing.
+  create_.Stop();
+  UpdateWindow();
   if (!DataSet) return;
   const DataWindow& data = *DataSet;
   const Integer a = data.CategoricalID(settings_.Variable);
