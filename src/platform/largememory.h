@@ -184,7 +184,9 @@ class GrowingRun {
     if (room > n && !Take(room, std::nothrow)) room = n;
     if (!data_) Take(room);
     size_ = n;
-    written_ = 0;
+    // Its elements may be written through operator[] from here on: only the
+    // room past them stays sure to be zero bytes.
+    written_ = n;
     if (!DefaultIsZeroBytes()) FillDefault(0, n);
   }
   // n elements, each value; the block kept where it has room for them.

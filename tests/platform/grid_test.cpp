@@ -155,4 +155,17 @@ TEST(TypedGrid, GrowingPastTheRoomWritesNoneOfTheRowsHeld) {
   EXPECT_EQ(g(rows + 3, columns), 0.0);
 }
 
+// Cells written one at a time in a zero grid, the grid made smaller with
+// another fill, then a row added: the new row is all T(), not what the
+// larger grid held there.
+TEST(TypedGrid, ARowAddedAfterAShrinkHoldsNothingTheLargerGridHeld) {
+  Grid<Double> g(100, 10);
+  for (Integer c = 0; c <= 10; ++c) g(6, c) = 7;
+  g.Resize(5, 10, 1.0);
+  g.AddRow();
+  ASSERT_EQ(g.Rows(), 6);
+  for (Integer c = 0; c <= 10; ++c) EXPECT_EQ(g(6, c), 0.0) << "column " << c;
+  for (Integer c = 0; c <= 10; ++c) EXPECT_EQ(g(5, c), 1.0) << "column " << c;
+}
+
 }  // namespace
