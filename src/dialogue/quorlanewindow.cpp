@@ -68,6 +68,17 @@ void LetGoOf(std::shared_ptr<Equations> old) {
   BesideWork::LetGo(std::move(old), facts);
 }
 
+// The copies of the data windows that a rebuild made, the same way.
+void LetGoOf(std::optional<Dialogue::RebuildCopy> copies) {
+  if (!copies) return;
+  Integer cells = 0;
+  for (const Dialogue::DataSnapshot& w : copies->Windows)
+    cells += w.Observations * static_cast<Integer>(1 + w.Categorical.size() + w.Continuous.size());
+  for (const std::shared_ptr<BesideWork::PartCopy>& copy : copies->Copies)
+    if (copy) cells += copy->Copied().Observations * static_cast<Integer>(copy->Copied().Variable.size());
+  BesideWork::LetGo(std::move(copies), cells);
+}
+
 }  // namespace
 
 // ---- Form
@@ -324,6 +335,14 @@ void QuorlaneWindow::StartJob(Dialogue::DialogueJob job, const Dialogue::Dialogu
   job_ = Platform::BackgroundJob::Start(
       [job = std::move(job), settings, result, conjectures](const std::atomic<bool>& cancelled) mutable {
         *result = Dialogue::Compute(job, settings, &cancelled);
+        if (cancelled) {
+          // A stopped job hands over nothing, and the main thread waits for
+          // it to return: what it made and copied is let go beside.
+          LetGoOf(std::move(result->Base));
+          LetGoOf(std::move(job.Rebuild));
+          *result = Dialogue::DialogueResult();
+          return;
+        }
         // What the rebuild copied of a large data window is freed here,
         // not on the main thread with the job.
         job.Rebuild.reset();

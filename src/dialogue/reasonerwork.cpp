@@ -13,6 +13,7 @@ HaltReporter& Reporter() {
 }
 
 StepWatcher stepWatcher;
+StepWatcher insideWatcher;
 
 }  // namespace
 
@@ -30,6 +31,13 @@ bool ReasonerWork::Step(Integer units) {
     return false;
   }
   return true;
+}
+
+bool ReasonerWork::StopAsked() {
+  if (insideWatcher) insideWatcher(*this);
+  if (reason_ == Halt::None && CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed))
+    Stop(Halt::Cancelled);
+  return reason_ != Halt::None;
 }
 
 void ReasonerWork::Stop(Halt why) {
@@ -64,6 +72,12 @@ HaltReporter SetHaltReporter(HaltReporter reporter) {
 StepWatcher SetStepWatcher(StepWatcher watcher) {
   StepWatcher old = std::move(stepWatcher);
   stepWatcher = std::move(watcher);
+  return old;
+}
+
+StepWatcher SetInsideWatcher(StepWatcher watcher) {
+  StepWatcher old = std::move(insideWatcher);
+  insideWatcher = std::move(watcher);
   return old;
 }
 
