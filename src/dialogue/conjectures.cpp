@@ -284,9 +284,10 @@ void DataRules::ComposeFunctions(Integer depth, ReasonerWork* work) {
   }
 }
 
-void DataRules::FunctionPredictions(const FunctionValues& a, const FunctionValues& b) {
+void DataRules::FunctionPredictions(const FunctionValues& a, const FunctionValues& b, ReasonerWork* work) {
   if (!Predictions) Predictions = StringVector();
   for (Integer i = 1; i <= a.Values.Number(); ++i) {
+    if (StopAsked(work)) return;
     const auto ii = static_cast<std::size_t>(i);
     const String& x = a.Values.Name[ii];
     const String y = ii < b.Values.Name.size() ? b.Values.Name[ii] : String();
@@ -318,7 +319,7 @@ void DataRules::FunctionConjectures(ReasonerWork* work) {
       if (StopAsked(work)) return;
       if (CodedSupport(coded[i], coded[j]) > 0) {
         FConjectures->Append(FValues[i].Name + " = " + FValues[j].Name);
-        FunctionPredictions(FValues[i], FValues[j]);
+        FunctionPredictions(FValues[i], FValues[j], work);
       }
     }
     if (!Step(work)) return;

@@ -156,15 +156,16 @@ class DataRules {
   // -1 when a and b disagree (letter case ignored) where both have a value,
   // else how many persons both have a value for.
   static Integer ValueSupport(const StringVector& a, const StringVector& b);
-  // Appends the predictions of a conjectured pair of entries.
-  void FunctionPredictions(const FunctionValues& a, const FunctionValues& b);
+  // Appends the predictions of a conjectured pair of entries; with work,
+  // cut short once a stop is asked.
+  void FunctionPredictions(const FunctionValues& a, const FunctionValues& b, ReasonerWork* work = nullptr);
 
   // One step of collecting or drawing: a step of the work, or without work
   // the main thread's yield. False once the work has halted.
   static bool Step(ReasonerWork* work);
   static bool Halted(const ReasonerWork* work);
-  // Inside a step over many persons: whether the work is to return now
-  // (ReasonerWork::StopAsked); never without work.
+  // Inside a step over many persons: whether the work is stopped and is to
+  // return now (ReasonerWork::StopAsked); never without work.
   static bool StopAsked(ReasonerWork* work);
 
   // Forgets the index, for a writer that changed entries in place.

@@ -59,24 +59,41 @@ std::vector<String> Names(const NameList& list) {
   return names;
 }
 
-// The facts of a large data set take the main thread long to free: a base
-// replaced is let go beside it.
-void LetGoOf(std::shared_ptr<Equations> old) {
-  if (!old) return;
+// The facts of a base, and the cells of the copies of a rebuild: what they
+// take to free.
+Integer Facts(const std::shared_ptr<Equations>& base) {
   Integer facts = 0;
-  for (const StringVector& names : old->Data.Names) facts += names.Number();
-  BesideWork::LetGo(std::move(old), facts);
+  if (base)
+    for (const StringVector& names : base->Data.Names) facts += names.Number();
+  return facts;
 }
 
-// The copies of the data windows that a rebuild made, the same way.
-void LetGoOf(std::optional<Dialogue::RebuildCopy> copies) {
-  if (!copies) return;
+Integer Cells(const std::optional<Dialogue::RebuildCopy>& copies) {
   Integer cells = 0;
+  if (!copies) return cells;
   for (const Dialogue::DataSnapshot& w : copies->Windows)
     cells += w.Observations * static_cast<Integer>(1 + w.Categorical.size() + w.Continuous.size());
   for (const std::shared_ptr<BesideWork::PartCopy>& copy : copies->Copies)
     if (copy) cells += copy->Copied().Observations * static_cast<Integer>(copy->Copied().Variable.size());
-  BesideWork::LetGo(std::move(copies), cells);
+  return cells;
+}
+
+// The facts of a large data set take the main thread long to free: a base
+// replaced is let go beside it.
+void LetGoOf(std::shared_ptr<Equations> old) {
+  const Integer facts = Facts(old);
+  BesideWork::LetGo(std::move(old), facts);
+}
+
+// What a stopped job made and copied, which the main thread waits for it to
+// free: let go beside, all at once.
+struct LeftByAStop {
+  Dialogue::DialogueResult Result;
+  std::optional<Dialogue::RebuildCopy> Copies;
+};
+void LetGoOf(LeftByAStop left) {
+  const Integer elements = (left.Result.Rebuilt ? Facts(left.Result.Base) : 0) + Cells(left.Copies);
+  BesideWork::LetGo(std::move(left), elements);
 }
 
 }  // namespace
@@ -338,9 +355,7 @@ void QuorlaneWindow::StartJob(Dialogue::DialogueJob job, const Dialogue::Dialogu
         if (cancelled) {
           // A stopped job hands over nothing, and the main thread waits for
           // it to return: what it made and copied is let go beside.
-          LetGoOf(std::move(result->Base));
-          LetGoOf(std::move(job.Rebuild));
-          *result = Dialogue::DialogueResult();
+          LetGoOf(LeftByAStop{std::exchange(*result, Dialogue::DialogueResult()), std::exchange(job.Rebuild, {})});
           return;
         }
         // What the rebuild copied of a large data window is freed here,

@@ -35,9 +35,9 @@ bool ReasonerWork::Step(Integer units) {
 
 bool ReasonerWork::StopAsked() {
   if (insideWatcher) insideWatcher(*this);
-  if (reason_ == Halt::None && CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed))
-    Stop(Halt::Cancelled);
-  return reason_ != Halt::None;
+  if (CancelFlag == nullptr || !CancelFlag->load(std::memory_order_relaxed)) return false;
+  Stop(Halt::Cancelled);
+  return true;
 }
 
 void ReasonerWork::Stop(Halt why) {

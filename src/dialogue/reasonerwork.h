@@ -57,9 +57,9 @@ class ReasonerWork {
   bool Halted() const { return reason_ != Halt::None; }
   Halt Reason() const { return reason_; }
   // Inside a step whose elements are many (a function's persons): whether
-  // the work is to return now, halted already or its cancel flag set, which
-  // halts it with Halt::Cancelled. It counts nothing and never yields, so
-  // that a stop is heard at once while the budget runs out where it did.
+  // the cancel flag is set, which halts the work (Halt::Cancelled) and has
+  // it return at once. It counts nothing and never yields, so that a stop
+  // is heard at once while the work that is not stopped runs as before.
   bool StopAsked();
   // Halts the work; the first reason given stays.
   void Stop(Halt why);

@@ -12,6 +12,7 @@
 #include "data/besidework.h"
 #include "data/datawindow.h"
 #include "dialogue/collect.h"
+#include "platform/text.h"
 #include "support/datasets.h"
 
 namespace levels_copy_test {
@@ -193,6 +194,68 @@ TEST_F(LevelsCopyTest, ALevelRenamedWhileTheLevelsAreCopiedNeverMixesTwoLevelLis
     }
     if (step != PartCopy::Step::Stale) ExpectReadsAsTheData(part.Copied(), *data);
   }
+}
+
+// The rows of women alone.
+class Women : public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "sex"; }
+  bool IncludeCase(const String& value) const override { return value == "F"; }
+};
+
+// An edit between the parts that numbers a column's texts anew but leaves
+// its levels as they were: the levels are those of the rows inside the
+// slice, the texts are numbered over every row in the order the rows give
+// them, and the first row, outside, is given the text that came later.
+// Every row of the copy keeps a text of the level its code means, whether
+// the copy goes on or begins again.
+TEST_F(LevelsCopyTest, TextsNumberedAnewBetweenThePartsStillMeanTheLevelsOfTheCodes) {
+  const char* const eyes[] = {"Blue", "Green", "Brown"};
+  String text = "Name,sex,eyes\n";
+  for (int r = 1; r <= 60; ++r)
+    text += "P" + std::to_string(r) + "," + (r % 2 == 1 ? "M" : "F") + "," + (r == 1 ? "Brown" : eyes[r % 3]) + "\n";
+  auto data = DataSetFromText(text);
+  Women slice;
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  const Integer v = data->CategoricalID("eyes");
+  ASSERT_GT(v, 0);
+  std::vector<String> levels;
+  data->Names(v, levels);
+  PartCopy::FewestLevels = 5;
+  PartCopy part(*data, All(data->ContinuousVariable), All(data->CategoricalVariable));
+  // Past the levels and texts, into the observations (the second inside).
+  do {
+    ASSERT_EQ(part.CopyStep(*data, 4), PartCopy::Step::More);
+  } while (part.Copied().CodeOf(1, 2) == 0);
+  ASSERT_TRUE(data->EditCell(0, 2, "Green"));
+  std::vector<String> now;
+  data->Names(v, now);
+  ASSERT_EQ(now, levels) << "the edit leaves the levels as they were";
+  const PartCopy::Step step = part.CopyAll(*data);
+  std::unique_ptr<PartCopy> again;
+  if (step == PartCopy::Step::Stale) {
+    again = std::make_unique<PartCopy>(*data, All(data->ContinuousVariable), All(data->CategoricalVariable));
+    ASSERT_EQ(again->CopyAll(*data), PartCopy::Step::Done);
+    ExpectReadsAsTheData(again->Copied(), *data);
+  } else {
+    ASSERT_EQ(step, PartCopy::Step::Done);
+  }
+  const Dialogue::DataSnapshot copied = Dialogue::TakeSnapshot((again ? *again : part).Copied(), "t");
+  for (const auto& column : copied.Categorical) {
+    SCOPED_TRACE(column.Name);
+    if (column.Names) continue;
+    ASSERT_EQ(column.Codes.size(), column.Cells.size());
+    for (Integer r = 1; r < static_cast<Integer>(column.Codes.size()); ++r) {
+      const auto i = static_cast<std::size_t>(r);
+      const auto code = static_cast<std::size_t>(column.Codes[i]);
+      if (code == 0 || column.Cells[i].empty()) continue;
+      ASSERT_LT(code, column.Levels.size());
+      EXPECT_TRUE(Platform::SameText(column.Cells[i], column.Levels[code]))
+          << "row " << r << ": " << column.Cells[i] << " under the level " << column.Levels[code];
+    }
+  }
+  data->RemoveSlice(slice.ChildID);
 }
 
 }  // namespace levels_copy_test
