@@ -165,6 +165,66 @@ BENCHMARK(BM_DialogueActivationOnAMillionRows)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// Escape typed the argument's milliseconds into an activation on a million
+// named rows (the copy's parts answered meanwhile, as the event loop does):
+// hold_ms is the time from the key until the main thread is free again,
+// longest_ms the longest single turn from the key until no work runs and
+// nothing waits to be let go, and working the activations still at work
+// when the key came (those that ended first time nothing).
+void BM_DialogueEscapeOnAMillionRows(benchmark::State& state) {
+  OpenWindows closing;
+  DataFiles::ReadResult read = DataFiles::ReadDataText(NamedRows(1000000, 5, 3));
+  const Integer columns = read.Table.ColumnCount();
+  OpenDataWindow(std::move(read.Table), columns, "bench");
+  auto window = Platform::Open<QuorlaneWindow>();
+  const auto settle = [&window] {
+    while (window->Working() || Platform::Background::Running() > 0 || BesideWork::LettingGo() > 0) {
+      Platform::AppShell::ProcessPendingEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Platform::AppShell::ProcessPendingEvents();
+  };
+  settle();
+  const auto after = std::chrono::milliseconds(state.range(0));
+  double hold = 0, longest = 0, working = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    window->SetBeliefs();
+    while (window->Working() && std::chrono::steady_clock::now() - start < after) {
+      Platform::AppShell::ProcessPendingEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!window->Working()) {
+      settle();
+      continue;
+    }
+    ++working;
+    const auto key = std::chrono::steady_clock::now();
+    window->InputKeyDown(Platform::KeyPress{"\x1b", {}});
+    hold = std::max(hold, BenchSupport::Since(key));
+    longest = std::max(longest, hold);
+    while (Platform::Background::Running() > 0 || BesideWork::LettingGo() > 0 || window->Working()) {
+      const auto turn = std::chrono::steady_clock::now();
+      Platform::AppShell::ProcessPendingEvents();
+      longest = std::max(longest, BenchSupport::Since(turn));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto turn = std::chrono::steady_clock::now();
+    Platform::AppShell::ProcessPendingEvents();
+    longest = std::max(longest, BenchSupport::Since(turn));
+  }
+  state.counters["hold_ms"] = hold;
+  state.counters["longest_ms"] = longest;
+  state.counters["working"] = working;
+}
+BENCHMARK(BM_DialogueEscapeOnAMillionRows)
+    ->Arg(200)
+    ->Arg(3000)
+    ->Arg(8000)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Speaks nothing: the benchmark times the answer, not a speech service.
 class Silence : public Platform::SpeechEngine {
  public:

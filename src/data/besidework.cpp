@@ -162,6 +162,7 @@ void PartCopy::CarryColour(const DataWindow& data) {
 
 bool PartCopy::Stale(const DataWindow& data) const {
   if (data.Observations != observations_) return true;
+  if (copy_ && uncoded_ && data.DataBox().Version() != version_) return true;
   if (colourFrom_ > 0 && (data.ColourVariable != colourFrom_ || colourFrom_ > UpperBound(data.Variable) ||
                           !Platform::SameText(At(data.Variable, colourFrom_), colour_)))
     return true;
@@ -213,6 +214,11 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
       copiedLevels_.reserve(static_cast<std::size_t>(n) + 1);
       copiedLevels_.push_back(0);
     }
+    version_ = data.DataBox().Version();
+    uncoded_ = std::any_of(categorical_.begin(), categorical_.end(), [&](const String& variable) {
+      const Integer column = data.VariableID(variable) - 1;
+      return column < 0 || data.DataBox().ColumnCodeCount(column) < 0;
+    });
     copied_ = 0;
   }
   for (Integer budget = std::max(cells / 4, FewestLevels); levelsOf_ <= levelled; ++levelsOf_) {

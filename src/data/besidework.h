@@ -6,6 +6,7 @@
 // the window shows it at work; a new start or closing the window stops it.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -79,6 +80,13 @@ class PartCopy {
 
  private:
   bool Stale(const DataWindow& data) const;
+  // The version of the data set's table when the copy began, and whether a
+  // categorical variable copied has a column the table keeps uncoded: the
+  // data set numbers such a column's texts in the order the rows give them
+  // and numbers them anew at an edit, so that numbers copied after it would
+  // mean other texts than those copied before.
+  std::uint64_t version_ = 0;
+  bool uncoded_ = false;
   // The colour variable carried (its number in the data set), or 0, and
   // whether its colour levels are carried too.
   Integer colourFrom_ = 0;

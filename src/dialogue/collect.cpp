@@ -160,12 +160,18 @@ void CollectData(DataRules& data, const DataWindow& window, const String& title,
   CollectData(data, TakeSnapshot(window, title), log);
 }
 
-String ConjectureText(const DataRules& data, bool withFunctions) {
-  String text = data.SConjectures ? data.SConjectures->ToString() : String();
-  if (withFunctions) {
-    if (data.FConjectures) text += data.FConjectures->ToString();
-    if (data.Predictions) text += data.Predictions->ToString();
-  }
+String ConjectureText(const DataRules& data, bool withFunctions, ReasonerWork* work) {
+  String text;
+  // A line at a time, as StringVector::ToString writes them.
+  const auto add = [&](const std::optional<StringVector>& lines) {
+    if (!lines) return true;
+    for (Integer k = 1; k <= lines->Number(); ++k) {
+      if (DataRules::StopAsked(work)) return false;
+      text += lines->Name[static_cast<std::size_t>(k)] + Platform::LineEnd();
+    }
+    return true;
+  };
+  if (add(data.SConjectures) && withFunctions && add(data.FConjectures)) add(data.Predictions);
   return text;
 }
 

@@ -82,7 +82,8 @@ String CollectAllData(DataRules& data, const std::vector<DataSnapshot>& windows,
                       ReasonerWork* work = nullptr);
 String CollectAllData(DataRules& data, const std::vector<TitledData>& windows, Integer support, const LogLine& log);
 
-// The text of the Conjectures page after a drawing.
-String ConjectureText(const DataRules& data, bool withFunctions);
+// The text of the Conjectures page after a drawing; with work, cut short
+// once a stop is asked (the text of a stopped rebuild is never shown).
+String ConjectureText(const DataRules& data, bool withFunctions, ReasonerWork* work = nullptr);
 
 }  // namespace Dialogue

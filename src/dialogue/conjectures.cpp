@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "data/besidework.h"
 #include "dialogue/datarules.h"
 #include "dialogue/reasonerwork.h"
 #include "numerics/stringroutines.h"
@@ -85,7 +86,28 @@ class PersonMap {
   std::unordered_map<String, T> exact_;
   std::unordered_map<String, T> byFoldedKey_;
   bool folded_ = false;
+
+ public:
+  Integer Size() const { return static_cast<Integer>(exact_.size() + byFoldedKey_.size()); }
 };
+
+// Maps of a million persons take seconds to free, and a stop waits for the
+// work to return: a drawing hands its maps to the thread that frees.
+template <class T>
+Integer SizeOf(const PersonMap<T>& map) {
+  return map.Size();
+}
+template <class T>
+Integer SizeOf(const std::vector<T>& maps) {
+  Integer size = 0;
+  for (const T& map : maps) size += SizeOf(map);
+  return size;
+}
+template <class Held>
+void LetGoOf(Held& held) {
+  const Integer size = SizeOf(held);
+  BesideWork::LetGo(std::move(held), size);
+}
 
 }  // namespace
 
@@ -97,6 +119,8 @@ bool DataRules::Step(ReasonerWork* work) {
 
 bool DataRules::Halted(const ReasonerWork* work) { return work != nullptr && work->Halted(); }
 
+bool DataRules::StopAsked(ReasonerWork* work) { return work != nullptr && work->StopAsked(); }
+
 bool DataRules::SubsetQ(const StringVector& a, const StringVector& b) {
   if (a.Number() == 0) return true;
   std::unordered_map<String, bool> inB;
@@ -107,6 +131,13 @@ bool DataRules::SubsetQ(const StringVector& a, const StringVector& b) {
 }
 
 void DataRules::SubsetConjectures(ReasonerWork* work) {
+  std::vector<PersonMap<std::vector<Integer>>> levelsOfPerson;
+  DrawSubsets(levelsOfPerson, work);
+  LetGoOf(levelsOfPerson);
+}
+
+template <class Maps>
+void DataRules::DrawSubsets(Maps& levelsOfPerson, ReasonerWork* work) {
   SConjectures = StringVector();
   const Integer n = NumberOfFunctions();
   const auto levelsOf = [&](Integer f) -> Integer {
@@ -115,13 +146,14 @@ void DataRules::SubsetConjectures(ReasonerWork* work) {
   };
   // Per function: each person to the levels whose list holds it, in
   // ascending order.
-  std::vector<PersonMap<std::vector<Integer>>> levelsOfPerson(static_cast<std::size_t>(n) + 1);
+  levelsOfPerson.resize(static_cast<std::size_t>(n) + 1);
   for (Integer j = 1; j <= n; ++j) {
     auto& map = levelsOfPerson[static_cast<std::size_t>(j)];
     const StringVectors& s = Subsets[static_cast<std::size_t>(j)];
     for (Integer l = 1; l <= levelsOf(j); ++l) {
       const StringVector& persons = s.Vector[static_cast<std::size_t>(l)];
       for (Integer p = 1; p <= persons.Number(); ++p) {
+        if (StopAsked(work)) return;
         std::vector<Integer>& levels = map.Exact(persons.Name[p]);
         if (levels.empty() || levels.back() != l) levels.push_back(l);
       }
@@ -147,6 +179,7 @@ void DataRules::SubsetConjectures(ReasonerWork* work) {
           const std::vector<Integer>* first = map.Find(persons.Name[1]);
           shared = first == nullptr ? std::vector<Integer>() : *first;
           for (Integer p = 2; p <= persons.Number() && !shared.empty(); ++p) {
+            if (StopAsked(work)) return;
             const std::vector<Integer>* levels = map.Find(persons.Name[p]);
             if (levels == nullptr) {
               shared.clear();
@@ -169,14 +202,17 @@ void DataRules::SubsetConjectures(ReasonerWork* work) {
   }
 }
 
-StringVector DataRules::Compose(const String& function, const StringVector& values) const {
+StringVector DataRules::Compose(const String& function, const StringVector& values, ReasonerWork* work) const {
   StringVector out;
   out.Name.resize(values.Name.size());
   const Integer f = FunctionID(function);
   if (f == 0) return out;
+  // The look-ups index the function's persons first, a long work of its own.
+  SyncPersons(f, work);
   // Inner values repeat (a level, a category word): each is looked up once.
   std::unordered_map<String, String> found;
   for (Integer i = 1; i <= values.Number(); ++i) {
+    if (StopAsked(work)) return out;
     const String& inner = values.Name[static_cast<std::size_t>(i)];
     if (inner.empty()) continue;
     auto it = found.find(inner);
@@ -203,22 +239,30 @@ void DataRules::ComposeFunctions(Integer depth, ReasonerWork* work) {
   if (depth <= 1) {
     FValues.assign(1, FunctionValues());
     PersonMap<Integer> position;
-    for (Integer k = AllNames->Number(); k >= 1; --k) position.Exact(AllNames->Name[static_cast<std::size_t>(k)]) = k;
-    const std::size_t persons = static_cast<std::size_t>(AllNames->Number()) + 1;
-    for (Integer i = 1; i <= NumberOfFunctions(); ++i) {
-      const auto fi = static_cast<std::size_t>(i);
-      if (Names[fi].Number() <= 0) continue;
-      FunctionValues entry;
-      entry.Name = Functions[fi];
-      entry.Values.Name.assign(persons, String());
-      for (Integer j = 1; j <= Names[fi].Number(); ++j) {
-        const Integer* at = position.Find(Names[fi].Name[static_cast<std::size_t>(j)]);
-        if (at != nullptr && static_cast<std::size_t>(j) < Values[fi].Name.size())
-          entry.Values.Name[static_cast<std::size_t>(*at)] = Values[fi].Name[static_cast<std::size_t>(j)];
+    const auto entries = [&] {
+      for (Integer k = AllNames->Number(); k >= 1; --k) {
+        if (StopAsked(work)) return;
+        position.Exact(AllNames->Name[static_cast<std::size_t>(k)]) = k;
       }
-      FValues.push_back(std::move(entry));
-      if (!Step(work)) return;
-    }
+      const std::size_t persons = static_cast<std::size_t>(AllNames->Number()) + 1;
+      for (Integer i = 1; i <= NumberOfFunctions(); ++i) {
+        const auto fi = static_cast<std::size_t>(i);
+        if (Names[fi].Number() <= 0) continue;
+        FunctionValues entry;
+        entry.Name = Functions[fi];
+        entry.Values.Name.assign(persons, String());
+        for (Integer j = 1; j <= Names[fi].Number(); ++j) {
+          if (StopAsked(work)) return;
+          const Integer* at = position.Find(Names[fi].Name[static_cast<std::size_t>(j)]);
+          if (at != nullptr && static_cast<std::size_t>(j) < Values[fi].Name.size())
+            entry.Values.Name[static_cast<std::size_t>(*at)] = Values[fi].Name[static_cast<std::size_t>(j)];
+        }
+        FValues.push_back(std::move(entry));
+        if (!Step(work)) return;
+      }
+    };
+    entries();
+    LetGoOf(position);
     return;
   }
   ComposeFunctions(depth - 1, work);
@@ -227,7 +271,8 @@ void DataRules::ComposeFunctions(Integer depth, ReasonerWork* work) {
   for (Integer j = 1; j <= NumberOfFunctions(); ++j) {
     const String& outer = Functions[static_cast<std::size_t>(j)];
     for (std::size_t k = 1; k < inner; ++k) {
-      StringVector v = Compose(outer, FValues[k].Values);
+      StringVector v = Compose(outer, FValues[k].Values, work);
+      if (Halted(work)) return;
       if (v.NonEmptyCount() > 0) {
         FunctionValues entry;
         entry.Name = outer + " " + FValues[k].Name;
@@ -239,9 +284,10 @@ void DataRules::ComposeFunctions(Integer depth, ReasonerWork* work) {
   }
 }
 
-void DataRules::FunctionPredictions(const FunctionValues& a, const FunctionValues& b) {
+void DataRules::FunctionPredictions(const FunctionValues& a, const FunctionValues& b, ReasonerWork* work) {
   if (!Predictions) Predictions = StringVector();
   for (Integer i = 1; i <= a.Values.Number(); ++i) {
+    if (StopAsked(work)) return;
     const auto ii = static_cast<std::size_t>(i);
     const String& x = a.Values.Name[ii];
     const String y = ii < b.Values.Name.size() ? b.Values.Name[ii] : String();
@@ -262,14 +308,18 @@ void DataRules::FunctionConjectures(ReasonerWork* work) {
   for (std::size_t e = 1; e < FValues.size(); ++e) {
     const auto& names = FValues[e].Values.Name;
     coded[e].resize(names.size());
-    for (std::size_t i = 1; i < names.size(); ++i) coded[e][i] = coder.Code(names[i]);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+      if (StopAsked(work)) return;
+      coded[e][i] = coder.Code(names[i]);
+    }
     if (!Step(work)) return;
   }
   for (std::size_t i = 1; i + 1 < FValues.size(); ++i) {
     for (std::size_t j = i + 1; j < FValues.size(); ++j) {
+      if (StopAsked(work)) return;
       if (CodedSupport(coded[i], coded[j]) > 0) {
         FConjectures->Append(FValues[i].Name + " = " + FValues[j].Name);
-        FunctionPredictions(FValues[i], FValues[j]);
+        FunctionPredictions(FValues[i], FValues[j], work);
       }
     }
     if (!Step(work)) return;

@@ -51,7 +51,7 @@ Integer DataRules::FunctionOf(const String& name, const String& person) const {
   return first;
 }
 
-void DataRules::SyncPersons(Integer f) const {
+void DataRules::SyncPersons(Integer f, ReasonerWork* work) const {
   const auto fi = static_cast<std::size_t>(f);
   if (fi >= personIndex_.size()) SyncFunctions();
   const StringVector& names = Names[fi];
@@ -61,7 +61,9 @@ void DataRules::SyncPersons(Integer f) const {
     index.clear();
     done = 0;
   }
-  for (Integer j = done + 1; j <= names.Number(); ++j) {
+  for (; done < names.Number(); ++done) {
+    if (StopAsked(work)) return;
+    const Integer j = done + 1;
     const String& name = names.Name[j];
     auto [it, added] = index.emplace(name, PersonPlaces{j, {}});
     if (added || names.Name[it->second.First] == name) continue;
@@ -69,7 +71,6 @@ void DataRules::SyncPersons(Integer f) const {
     if (std::none_of(others.begin(), others.end(), [&](Integer k) { return names.Name[k] == name; }))
       others.push_back(j);
   }
-  done = names.Number();
 }
 
 Integer DataRules::FactPosition(Integer f, const String& person, bool exact) const {

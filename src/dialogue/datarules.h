@@ -150,18 +150,23 @@ class DataRules {
   // applied to every base entry (compositions giving no value are dropped).
   void ComposeFunctions(Integer depth, ReasonerWork* work = nullptr);
   Integer NameID(const String& person) const;
-  // The function's value for each person named by an element of values.
-  StringVector Compose(const String& function, const StringVector& values) const;
+  // The function's value for each person named by an element of values;
+  // with work, cut short (unfinished) once a stop is asked.
+  StringVector Compose(const String& function, const StringVector& values, ReasonerWork* work = nullptr) const;
   // -1 when a and b disagree (letter case ignored) where both have a value,
   // else how many persons both have a value for.
   static Integer ValueSupport(const StringVector& a, const StringVector& b);
-  // Appends the predictions of a conjectured pair of entries.
-  void FunctionPredictions(const FunctionValues& a, const FunctionValues& b);
+  // Appends the predictions of a conjectured pair of entries; with work,
+  // cut short once a stop is asked.
+  void FunctionPredictions(const FunctionValues& a, const FunctionValues& b, ReasonerWork* work = nullptr);
 
   // One step of collecting or drawing: a step of the work, or without work
   // the main thread's yield. False once the work has halted.
   static bool Step(ReasonerWork* work);
   static bool Halted(const ReasonerWork* work);
+  // Inside a step over many persons: whether the work is stopped and is to
+  // return now (ReasonerWork::StopAsked); never without work.
+  static bool StopAsked(ReasonerWork* work);
 
   // Forgets the index, for a writer that changed entries in place.
   void Reindex() const;
@@ -185,9 +190,14 @@ class DataRules {
   mutable std::vector<PersonIndex> personIndex_ = std::vector<PersonIndex>(1);
   mutable std::vector<Integer> personsIndexed_ = std::vector<Integer>(1);
 
+  // SubsetConjectures, with the maps of persons it makes held by the caller.
+  template <class Maps>
+  void DrawSubsets(Maps& levelsOfPerson, ReasonerWork* work);
   void SyncFunctions() const;
-  // Takes the facts of function f appended since into its person index.
-  void SyncPersons(Integer f) const;
+  // Takes the facts of function f appended since into its person index;
+  // with work, as far as it goes before a stop is asked, the rest left for
+  // the next.
+  void SyncPersons(Integer f, ReasonerWork* work = nullptr) const;
   // The position of the first fact of function f for person in Names(f),
   // written exactly so, else written so ignoring letter case; 0 when none.
   // With exact, only a person written exactly so.

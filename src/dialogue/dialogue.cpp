@@ -55,7 +55,7 @@ void BuildBase(Equations& beliefs, const DialogueJob& job, const DialogueSetting
   data.Support = settings.Support;
   data.SubsetConjectures(work);
   data.FunctionConjectures(work);
-  r.Conjectures = ConjectureText(data, true);
+  r.Conjectures = ConjectureText(data, true, work);
   beliefs.Lex.AddWordsFromEquations(beliefs);
   beliefs.Lex.SortWords();
 }

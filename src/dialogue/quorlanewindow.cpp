@@ -59,13 +59,41 @@ std::vector<String> Names(const NameList& list) {
   return names;
 }
 
+// The facts of a base, and the cells of the copies of a rebuild: what they
+// take to free.
+Integer Facts(const std::shared_ptr<Equations>& base) {
+  Integer facts = 0;
+  if (base)
+    for (const StringVector& names : base->Data.Names) facts += names.Number();
+  return facts;
+}
+
+Integer Cells(const std::optional<Dialogue::RebuildCopy>& copies) {
+  Integer cells = 0;
+  if (!copies) return cells;
+  for (const Dialogue::DataSnapshot& w : copies->Windows)
+    cells += w.Observations * static_cast<Integer>(1 + w.Categorical.size() + w.Continuous.size());
+  for (const std::shared_ptr<BesideWork::PartCopy>& copy : copies->Copies)
+    if (copy) cells += copy->Copied().Observations * static_cast<Integer>(copy->Copied().Variable.size());
+  return cells;
+}
+
 // The facts of a large data set take the main thread long to free: a base
 // replaced is let go beside it.
 void LetGoOf(std::shared_ptr<Equations> old) {
-  if (!old) return;
-  Integer facts = 0;
-  for (const StringVector& names : old->Data.Names) facts += names.Number();
+  const Integer facts = Facts(old);
   BesideWork::LetGo(std::move(old), facts);
+}
+
+// What a stopped job made and copied, which the main thread waits for it to
+// free: let go beside, all at once.
+struct LeftByAStop {
+  Dialogue::DialogueResult Result;
+  std::optional<Dialogue::RebuildCopy> Copies;
+};
+void LetGoOf(LeftByAStop left) {
+  const Integer elements = (left.Result.Rebuilt ? Facts(left.Result.Base) : 0) + Cells(left.Copies);
+  BesideWork::LetGo(std::move(left), elements);
 }
 
 }  // namespace
@@ -324,6 +352,12 @@ void QuorlaneWindow::StartJob(Dialogue::DialogueJob job, const Dialogue::Dialogu
   job_ = Platform::BackgroundJob::Start(
       [job = std::move(job), settings, result, conjectures](const std::atomic<bool>& cancelled) mutable {
         *result = Dialogue::Compute(job, settings, &cancelled);
+        if (cancelled) {
+          // A stopped job hands over nothing, and the main thread waits for
+          // it to return: what it made and copied is let go beside.
+          LetGoOf(LeftByAStop{std::exchange(*result, Dialogue::DialogueResult()), std::exchange(job.Rebuild, {})});
+          return;
+        }
         // What the rebuild copied of a large data window is freed here,
         // not on the main thread with the job.
         job.Rebuild.reset();
@@ -346,8 +380,14 @@ void QuorlaneWindow::Show(const Dialogue::DialogueResult& result, std::optional<
     // The log shows the lines of the last build only.
     LogField->SetText("");
     for (const String& line : result.Log) AddLog(line);
-    if (conjectures) ConjectureField->SetText(std::move(*conjectures));
-    else ConjectureField->SetText(result.Conjectures);
+    if (conjectures) {
+      // The page replaced, as long to free as to show, is let go beside.
+      Platform::PanelText shown = ConjectureField->Exchange(std::move(*conjectures));
+      const Integer characters = shown.Characters();
+      BesideWork::LetGo(std::move(shown), characters);
+    } else {
+      ConjectureField->SetText(result.Conjectures);
+    }
     pageAtBuild_ = jobPage_;
     inputsAtBuild_ = jobInputs_;
   }

@@ -13,6 +13,7 @@ HaltReporter& Reporter() {
 }
 
 StepWatcher stepWatcher;
+StepWatcher insideWatcher;
 
 }  // namespace
 
@@ -29,6 +30,13 @@ bool ReasonerWork::Step(Integer units) {
     Stop(Halt::OutOfWork);
     return false;
   }
+  return true;
+}
+
+bool ReasonerWork::StopAsked() {
+  if (insideWatcher) insideWatcher(*this);
+  if (CancelFlag == nullptr || !CancelFlag->load(std::memory_order_relaxed)) return false;
+  Stop(Halt::Cancelled);
   return true;
 }
 
@@ -64,6 +72,12 @@ HaltReporter SetHaltReporter(HaltReporter reporter) {
 StepWatcher SetStepWatcher(StepWatcher watcher) {
   StepWatcher old = std::move(stepWatcher);
   stepWatcher = std::move(watcher);
+  return old;
+}
+
+StepWatcher SetInsideWatcher(StepWatcher watcher) {
+  StepWatcher old = std::move(insideWatcher);
+  insideWatcher = std::move(watcher);
   return old;
 }
 

@@ -56,6 +56,11 @@ class ReasonerWork {
   bool Step(Integer units = 1);
   bool Halted() const { return reason_ != Halt::None; }
   Halt Reason() const { return reason_; }
+  // Inside a step whose elements are many (a function's persons): whether
+  // the cancel flag is set, which halts the work (Halt::Cancelled) and has
+  // it return at once. It counts nothing and never yields, so that a stop
+  // is heard at once while the work that is not stopped runs as before.
+  bool StopAsked();
   // Halts the work; the first reason given stays.
   void Stop(Halt why);
   // Units used since the outermost operation began.
@@ -97,3 +102,6 @@ const String& UnboundedMessage();
 // work runs. Returns the watcher it replaces; an empty function removes it.
 using StepWatcher = std::function<void(const ReasonerWork&)>;
 StepWatcher SetStepWatcher(StepWatcher watcher);
+// For tests, the same at every StopAsked, before the flag is read, so that a
+// test can hold a job's work inside a long step.
+StepWatcher SetInsideWatcher(StepWatcher watcher);

@@ -12,6 +12,7 @@
 #include "data/besidework.h"
 #include "data/datawindow.h"
 #include "dialogue/collect.h"
+#include "platform/text.h"
 #include "support/datasets.h"
 
 namespace levels_copy_test {
@@ -193,6 +194,68 @@ TEST_F(LevelsCopyTest, ALevelRenamedWhileTheLevelsAreCopiedNeverMixesTwoLevelLis
     }
     if (step != PartCopy::Step::Stale) ExpectReadsAsTheData(part.Copied(), *data);
   }
+}
+
+// The rows of women alone.
+class Women : public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "sex"; }
+  bool IncludeCase(const String& value) const override { return value == "F"; }
+};
+
+// An edit between the parts that numbers a column's texts anew but leaves
+// its levels as they were: the levels are those of the rows inside the
+// slice, the texts of a column of more names than the table keeps coded
+// are numbered over every row in the order the rows give them, and the
+// first row, outside, is given a name that came later. Every observation
+// of the copy keeps the text of the level its code means, whether the copy
+// goes on or begins again.
+TEST_F(LevelsCopyTest, TextsNumberedAnewBetweenThePartsStillMeanTheLevelsOfTheCodes) {
+  const int rows = 66000;
+  String text = "Name,sex\n";
+  for (int r = 1; r <= rows; ++r) text += "P" + std::to_string(r) + (r % 2 == 1 ? ",M\n" : ",F\n");
+  auto data = DataSetFromText(text);
+  Women slice;
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  const Integer v = data->CategoricalID("Name");
+  ASSERT_GT(v, 0);
+  std::vector<String> levels;
+  data->Names(v, levels);
+  PartCopy part(*data, All(data->ContinuousVariable), All(data->CategoricalVariable));
+  // Past the levels and texts, into the observations.
+  const Integer cells = Integer{1} << 15;
+  do {
+    ASSERT_EQ(part.CopyStep(*data, cells), PartCopy::Step::More);
+  } while (part.Copied().CodeOf(1, 2) == 0);
+  ASSERT_TRUE(data->EditCell(0, 0, "P3"));
+  std::vector<String> now;
+  data->Names(v, now);
+  ASSERT_EQ(now, levels) << "the edit leaves the levels as they were";
+  const PartCopy::Step step = part.CopyAll(*data);
+  std::unique_ptr<PartCopy> again;
+  if (step == PartCopy::Step::Stale) {
+    again = std::make_unique<PartCopy>(*data, All(data->ContinuousVariable), All(data->CategoricalVariable));
+    ASSERT_EQ(again->CopyAll(*data), PartCopy::Step::Done);
+  } else {
+    ASSERT_EQ(step, PartCopy::Step::Done);
+  }
+  const DataWindow& copy = (again ? *again : part).Copied();
+  for (Integer k = 1; k < static_cast<Integer>(copy.CategoricalVariable.size()); ++k) {
+    SCOPED_TRACE(copy.CategoricalVariable[static_cast<std::size_t>(k)]);
+    const std::vector<String>& named = copy.Group[static_cast<std::size_t>(k)].Name;
+    Integer wrong = 0;
+    for (Integer i = 1; i <= copy.Observations; ++i) {
+      const auto code = static_cast<std::size_t>(copy.CodeOf(k, i));
+      if (code == 0) continue;
+      ASSERT_LT(code, named.size());
+      if (copy.CategoricalText(k, i) != named[code] && ++wrong <= 3)
+        ADD_FAILURE() << "observation " << i << " reads " << copy.CategoricalText(k, i) << " under the level "
+                      << named[code];
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  data->RemoveSlice(slice.ChildID);
 }
 
 }  // namespace levels_copy_test

@@ -111,6 +111,133 @@ class StepClock {
   bool released_ = false;
 };
 
+// Holds a job's work inside one of its long steps: at the look for a stop
+// numbered `at` (counted from the first look of any job since it was set)
+// the work waits until its job is cancelled; the looks it takes after that
+// one before it halts are counted (none when the held look hears the stop).
+class InsideHold {
+ public:
+  InsideHold() {
+    SetInsideWatcher([this](const ReasonerWork& work) { Looked(work); });
+  }
+  ~InsideHold() {
+    // A test that failed before cancelling the held job: closing the
+    // windows cancels it.
+    if (waiting_.load()) CloseAllWindows();
+    Platform::Background::WaitForAll();
+    SetInsideWatcher(nullptr);
+  }
+  InsideHold(const InsideHold&) = delete;
+  InsideHold& operator=(const InsideHold&) = delete;
+
+  void HoldAt(Integer at) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    at_ = at;
+    looks_ = 0;
+    after_ = 0;
+    held_ = nullptr;
+  }
+  bool WaitUntilHeld() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, kAnswerBound, [this] { return held_ != nullptr; });
+  }
+  Integer LooksAfterCancel() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return after_;
+  }
+
+ private:
+  void Looked(const ReasonerWork& work) {
+    if (std::this_thread::get_id() == main_ || work.CancelFlag == nullptr) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (&work == held_) {
+      if (work.CancelFlag->load() && !work.Halted()) ++after_;
+      return;
+    }
+    if (held_ != nullptr || ++looks_ != at_) return;
+    held_ = &work;
+    changed_.notify_all();
+    waiting_ = true;
+    lock.unlock();
+    work.CancelFlag->wait(false);
+    waiting_ = false;
+  }
+
+  const std::thread::id main_ = std::this_thread::get_id();
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::atomic<bool> waiting_{false};
+  Integer at_ = 0;
+  Integer looks_ = 0;
+  Integer after_ = 0;
+  const ReasonerWork* held_ = nullptr;
+};
+
+// A step over many persons (a level's persons, the first being drawn
+// from) hears Escape inside it: the work returns at its next look,
+// so that the window answers at once whatever the data's size.
+TEST_F(DialogueTest, EscapeInsideALongStepReturnsAtOnceAndTheNextSentenceIsAnsweredAsAfresh) {
+  DeliverFiles({WriteFile("many.csv", ManyNamedRows(1500))});
+  Platform::TopWindow* data = Platform::Windows::Front();
+  QuorlaneWindow& w = OpenDialogue();
+  InsideHold hold;
+  // An activation held inside its drawing.
+  hold.HoldAt(100);
+  data->BringToFront();
+  w.BringToFront();
+  ASSERT_TRUE(hold.WaitUntilHeld());
+  ASSERT_TRUE(PressKey(w, "\x1b"));
+  EXPECT_EQ(hold.LooksAfterCancel(), 0) << "the activation returned at the look that was held";
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  EXPECT_FALSE(w.Working());
+  const String notice = "Stopped before the beliefs and the data windows were read; the next sentence reads them.";
+  EXPECT_EQ(Status(w), notice);
+  // The sentence that follows reads them, and is held the same way.
+  const String question = "What is the c3 of P7?";
+  hold.HoldAt(100);
+  TypeOnItsPage(w, "InputField", question + "\r");
+  ASSERT_TRUE(hold.WaitUntilHeld());
+  ASSERT_TRUE(PressKey(w, "\x1b"));
+  EXPECT_EQ(hold.LooksAfterCancel(), 0) << "the sentence's rebuild returned at the look that was held";
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  EXPECT_EQ(Bars(w.OutputField->Text()), question + "|Stopped.");
+  EXPECT_EQ(Status(w), notice);
+  EXPECT_TRUE(AlertsShown().empty()) << "work stopped by the user reports nothing";
+  // Unheld, the window answers as a fresh one does, from the same pages.
+  hold.HoldAt(0);
+  const String answer = Say(w, question);
+  const std::vector<String> pages{w.LogField->Text(), w.ConjectureField->Text(), w.LexiconField->Text()};
+  QuorlaneWindow& fresh = OpenDialogue();
+  EXPECT_EQ(Say(fresh, question), answer);
+  EXPECT_EQ((std::vector<String>{fresh.LogField->Text(), fresh.ConjectureField->Text(), fresh.LexiconField->Text()}),
+            pages);
+  EXPECT_NE(answer.find("P7"), String::npos) << answer;
+}
+
+// Closing the window, and the data window, while a job is held inside a
+// long step: the job runs out beside on what it owns and hands nothing to
+// the closed window (the sanitizers check the memory it reads).
+TEST_F(DialogueTest, ClosingTheWindowsWhileAJobIsInsideALongStepIsSafe) {
+  DeliverFiles({WriteFile("many.csv", ManyNamedRows(1500))});
+  Platform::TopWindow* data = Platform::Windows::Front();
+  QuorlaneWindow& w = OpenDialogue();
+  std::weak_ptr<Platform::TopWindow> dialogue = w.weak_from_this();
+  InsideHold hold;
+  hold.HoldAt(100);
+  TypeOnItsPage(w, "BasicBeliefsField", "a = b\r");
+  TypeOnItsPage(w, "InputField", "What is the c3 of P7?\r");
+  ASSERT_TRUE(hold.WaitUntilHeld());
+  data->Close();
+  ASSERT_EQ(Platform::Background::Running(), 1) << "the data window's close leaves the job to the dialogue";
+  w.Close();
+  Platform::Background::WaitForAll();
+  Settle();
+  EXPECT_EQ(hold.LooksAfterCancel(), 0);
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  EXPECT_TRUE(dialogue.expired() || dialogue.lock()->IsClosed());
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
 TEST_F(DialogueTest, AboutWithOptionOpensANewDialogueEachTime) {
   ASSERT_TRUE(ChooseMenuItem("HelpAbout"));
   EXPECT_EQ(Platform::Windows::Front()->Title(), "About Parvex");
