@@ -612,8 +612,10 @@ struct ResidualsOffered {
 };
 
 // Turns of the event loop, each after the work beside has ended, while
-// running says there is work.
+// running says there is work (after a first turn, in which work a change
+// posted for a later turn starts).
 void LetTheWorkEnd(const std::function<bool()>& running) {
+  TestDriver::Settle();
   for (int turn = 0; turn < 100000 && running(); ++turn) {
     TestDriver::Settle();
     Platform::Background::WaitForAll();
