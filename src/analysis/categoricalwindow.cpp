@@ -1,16 +1,24 @@
 #include "analysis/categoricalwindow.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
+#include "analysis/modelbuilder.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
 #include "platform/paintguard.h"
+#include "platform/textroom.h"
 #include "plot/graphs.h"
 
 namespace {
 
 constexpr Integer kProbabilityColumn = 2;
+// The chi-square list's columns, and the same when a level is too long for
+// the first: it takes what the level needs, the window widening for it.
+constexpr Integer kLevelWidth = 122;
+constexpr const char* kStatsWidths = "122,95,95,95";
+constexpr const char* kLongLevelWidths = "1*,95,95,95";
 
 }  // namespace
 
@@ -70,7 +78,7 @@ void CategoricalWindow::MakeControls() {
   ZText->SetWrapping(true);
   StatsBox->SetHasHeading(false);
   StatsBox->SetColumnCount(4);
-  StatsBox->SetColumnWidths("122,95,95,95");
+  StatsBox->SetColumnWidths(kStatsWidths);
   StatsBox->SetSelectionMode(GridSelection::Single);
   StatsBox->SetHorizontalScrollBar(false);
 
@@ -193,6 +201,16 @@ void CategoricalWindow::Show(const CategoricalAnalysis::Result& computed) {
       StatsBox->SetRowSpansColumns(line);
     rowLevels_.push_back(row.Level);
   }
+  FitLevels(true);
+}
+
+void CategoricalWindow::FitLevels(bool widen) {
+  double need = 0;
+  for (Integer r = 0; r < StatsBox->RowCount(); ++r)
+    if (!StatsBox->RowSpansColumns(r)) need = std::max(need, Platform::CellWidthNeeded(*StatsBox, r, 0));
+  if (need > kLevelWidth) return ModelBuilder::FitTermColumns(*this, {{StatsBox, kLongLevelWidths}}, widen);
+  StatsBox->SetHorizontalScrollBar(false);
+  StatsBox->SetColumnWidths(kStatsWidths);
 }
 
 void CategoricalWindow::ShowProportion(const CategoricalAnalysis::ProportionResult& result) {

@@ -77,6 +77,7 @@ class CategoricalWindow : public DataSetWindow {
   void OnOpened() override;
   void EditCopy() override;
   void OnLeaving() override { work_.Stop(); }
+  void OnResizeDone() override { FitLevels(false); }
   // A copy under way would hold the data from before the edit in part.
   void DataEdited() override {
     if (work_.Copying()) ShowAnalysis();
@@ -84,6 +85,9 @@ class CategoricalWindow : public DataSetWindow {
 
  private:
   void Show(const CategoricalAnalysis::Result& computed);
+  // The chi-square list's first column shows every level whole; with `widen`
+  // the window first grows for a long one, as far as the screen allows.
+  void FitLevels(bool widen);
   void ShowProportion(const CategoricalAnalysis::ProportionResult& result);
   // The level of each table row whose Probability cell is editable ("" for
   // the other rows), as the last chi-square run built them.

@@ -71,6 +71,11 @@ double FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis
   return std::max(-spare, 0.0);
 }
 
+// Without a fit the analysis of variance says why, as the Fit tab does.
+void ShowWhyNoFit(Platform::GridList& list, const RegressionAnalysis::Result& result) {
+  if (!result.Fitted && !result.Message.empty()) ShowListMessage(list, result.Message);
+}
+
 String Lines(const std::vector<String>& lines) {
   String text;
   for (const String& line : lines) text += line + Platform::LineEnd();
@@ -220,7 +225,11 @@ void RegressionWindow::DataEdited() {
 
 void RegressionWindow::OnResizeDone() {
   if (FitBox) FitColumns(*FitBox, result_.FitRows, kFitShares);
-  if (ANOVABox) FitColumns(*ANOVABox, result_.AnovaRows, kAnovaShares);
+  if (ANOVABox) {
+    FitColumns(*ANOVABox, result_.AnovaRows, kAnovaShares);
+    // The message's lines break again at the list's new width.
+    ShowWhyNoFit(*ANOVABox, result_);
+  }
 }
 
 void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
@@ -241,8 +250,7 @@ void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
       FitColumns(*ANOVABox, result.AnovaRows, kAnovaShares);
     }
   }
-  // Without a fit the analysis of variance says why, as the Fit tab does.
-  if (!result.Fitted && !result.Message.empty()) ShowListMessage(*ANOVABox, result.Message);
+  ShowWhyNoFit(*ANOVABox, result);
   FitText->SetText(result.Fitted ? result.Equation : result.Message);
   SText->SetText(result.ResidualLine);
   RSText->SetText(result.RSquaredLine);

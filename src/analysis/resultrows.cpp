@@ -9,6 +9,7 @@
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 
 namespace {
 
@@ -194,8 +195,35 @@ String LineValue(const ResultLines& lines, const String& label) {
 void ShowListMessage(Platform::GridList& list, const String& message) {
   list.SetSource(nullptr);
   list.RemoveAllRows();
-  list.AddRow({message});
-  list.SetRowSpansColumns(0);
+  // A message naming long headings would run past the list's edge in one
+  // row: it breaks between words into rows that each fit across the columns
+  // (a word wider than that alone keeps a row of its own).
+  // The columns of a list on a tab not shown keep their widths from before a
+  // resize until it shows: no more than the list's own width less its frame.
+  double room = 0;
+  for (Integer c = 0; c < list.ColumnCount(); ++c) room += list.ColumnWidthPixels(c);
+  room = std::min(room, list.Width() - 4);
+  std::vector<String> lines;
+  String line;
+  std::size_t at = 0;
+  while (at < message.size()) {
+    const std::size_t space = message.find(' ', at);
+    const std::size_t end = space == String::npos ? message.size() : space;
+    const String word = message.substr(at, end - at);
+    const String longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && room > 0 && Platform::CellWidthFor(longer) > room) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    at = end + 1;
+  }
+  lines.push_back(line);
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    list.AddRow({lines[r]});
+    list.SetRowSpansColumns(static_cast<Integer>(r));
+  }
 }
 
 void ShowListSource(Platform::GridList& list, Platform::GridSource* source) {

@@ -95,8 +95,9 @@ String StandardErrorPattern(Double standardError);
 // Decimals of the proportion of n observations: ceil(ln n / ln 10) + 1.
 Integer ProportionDecimals(Integer n);
 
-// A message in place of a list's rows: its only row, its text reading across
-// every column rather than cut at the first column's width.
+// A message in place of a list's rows: its text reading across every column
+// rather than cut at the first column's width, broken between words into as
+// many rows as the columns' width together asks.
 void ShowListMessage(Platform::GridList& list, const String& message);
 // The list reads its rows from the source again, a message's own row and
 // its reach across the columns gone.

@@ -1,11 +1,16 @@
 #include "analysis/twowayanovawindow.h"
 
+#include "analysis/modelbuilder.h"
 #include "analysis/residualswindow.h"
 #include "data/variablemenus.h"
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "platform/paintguard.h"
 #include "plot/graphs.h"
+
+namespace {
+constexpr const char* kAnovaWidths = "1*,1*,1*,1*,1*,1*";
+}  // namespace
 
 TwoWayAnovaWindow::TwoWayAnovaWindow(DataWindow& data) : DataSetWindow(data, Copy | Residuals) {}
 
@@ -52,7 +57,7 @@ void TwoWayAnovaWindow::MakeControls() {
 
   ANOVABox->SetHasHeading(false);
   ANOVABox->SetColumnCount(6);
-  ANOVABox->SetColumnWidths("1*,1*,1*,1*,1*,1*");
+  ANOVABox->SetColumnWidths(kAnovaWidths);
   for (Integer c = 1; c < 6; ++c) ANOVABox->SetColumnAlignment(c, Platform::kAlignRight);
   ANOVABox->SetSelectionMode(GridSelection::Single);
 
@@ -174,7 +179,17 @@ void TwoWayAnovaWindow::ShowComputed(TwoWayAnovaResult& r) {
 void TwoWayAnovaWindow::Show(const TwoWayAnovaResult& result) {
   RowsText->SetText(result.RowsCaption);
   ColumnsText->SetText(result.ColumnsCaption);
-  if (!result.Message.empty()) return ShowListMessage(*ANOVABox, result.Message);
+  if (!result.Message.empty()) {
+    // The columns share the list again, whatever a factor's name asked of them.
+    ANOVABox->SetHorizontalScrollBar(false);
+    ANOVABox->SetColumnWidths(kAnovaWidths);
+    return ShowListMessage(*ANOVABox, result.Message);
+  }
   ANOVABox->RemoveAllRows();
   for (const std::vector<String>& row : result.Table) ANOVABox->AddRow(row);
+  FitSources(true);
+}
+
+void TwoWayAnovaWindow::FitSources(bool widen) {
+  if (Last.Message.empty()) ModelBuilder::FitTermColumns(*this, {{ANOVABox, kAnovaWidths}}, widen);
 }

@@ -62,6 +62,7 @@ class TwoWayAnovaWindow : public DataSetWindow {
   void EditCopy() override;
   void EditResiduals() override;
   void OnLeaving() override { work_.Stop(); }
+  void OnResizeDone() override { FitSources(false); }
   // A copy under way would hold the data from before the edit in part.
   void DataEdited() override {
     if (work_.Copying()) TwoWayAnova();
@@ -69,6 +70,9 @@ class TwoWayAnovaWindow : public DataSetWindow {
 
  private:
   void Show(const TwoWayAnovaResult& result);
+  // The first column shows every source whole (a factor's long name); with
+  // `widen` the window first grows for it, as far as the screen allows.
+  void FitSources(bool widen);
   bool ready_ = false;
   void ShowComputed(TwoWayAnovaResult& r);
   // The table under way: the three variables copied a part at each turn of

@@ -1,12 +1,16 @@
 #include "learn/samplingwindow.h"
 
+#include <algorithm>
+
 #include "data/datatablewindow.h"
 #include "data/datawindowshell.h"
 #include "data/variablemenus.h"
 #include "platform/alerts.h"
+#include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
+#include "platform/window.h"
 
 SamplingVariability::SamplingVariability(DataWindow& data) : DataSetWindow(data, 0) {}
 
@@ -52,6 +56,17 @@ void SamplingVariability::OnOpened() {
   if (!DataSet) return;
   VariableMenus::AddVariableMenu(*DataSet, *VariableMenu);
   VariableMenus::AddVariableMenu(*DataSet, *PredictorMenu);
+  WidenForMenus();
+}
+
+void SamplingVariability::WidenForMenus() {
+  // The menus share a column: the wider sheet widens both.
+  double lack = 0;
+  for (const Platform::ChoiceMenu* menu : {VariableMenu, PredictorMenu})
+    lack = std::max(lack, menu->RowsWidth() - menu->Width());
+  const double room = Platform::MainScreen().Available.Width - Frame().Width;
+  const Integer wider = Platform::CeilToInteger(std::min(lack, room));
+  if (wider > 0) SetSize(Width() + wider, Height());
 }
 
 Learn::SamplingSettings SamplingVariability::Settings() const {

@@ -32,4 +32,9 @@ class SamplingVariability : public DataSetWindow {
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+
+ private:
+  // Long headings widen the sheet, as far as the screen allows, until the
+  // Response and Predictor menus, one above the other, show every row whole.
+  void WidenForMenus();
 };

@@ -103,10 +103,11 @@ void WidenFixedColumnsToFit(GridList& list);
 
 // The list's columns as the widths text gives them, fixed ones widened as
 // WidenFixedColumnsToFit widens them, unless the heading or a cell of the
-// first column needs more than that column gets: then it takes what it
-// needs, fixed columns keep their pixels, the others take what their own
-// texts need and share out what is left as the text shares them, and the
-// list scrolls across where together they are wider than it. The answer is
+// first column (rows spanning the columns aside) needs more than that column
+// gets: then it takes what it needs, fixed columns keep their pixels, the
+// others take what their own texts need and share out what is left as the
+// text shares them, and the list scrolls across where together they are
+// wider than it. The answer is
 // how much wider the list would have to be to show every column whole (0
 // when it shows them).
 double FitFirstColumn(GridList& list, const String& widths);

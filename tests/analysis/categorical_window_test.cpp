@@ -13,6 +13,7 @@
 #include "platform/reach.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 #include "support/useractions.h"
 
 namespace categorical_window_test {
@@ -315,6 +316,18 @@ TEST_F(CategoricalWindowTest, AHundredCharacterSuccessLevelShowsWholeInTheResult
   EXPECT_EQ(ZLines(w)[0], "Proportion " + answer + " = 0.60");
   for (const String& cut : Platform::CutTexts(TestDriver::Control<Platform::TextLabel>(w, "ZText")))
     ADD_FAILURE() << "cut: " << cut;
+}
+
+// The Chi-Square tab's list shows a long level whole in its first column,
+// its counts, probabilities and expected counts still whole and in view.
+TEST_F(CategoricalWindowTest, ALongLevelShowsWholeInTheChiSquareList) {
+  const String answer = "Placebo arm with a very long level name for testing cuts xyz";
+  auto data = OpenData("Answer,Sex\n" + answer + ",F\nShort,M\n" + answer + ",M\nShort,F\n" + answer + ",F\n");
+  CategoricalWindow& w = Open(data.get());
+  const std::vector<std::vector<String>> rows = TestDriver::ListCells(*w.StatsBox);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1], (std::vector<String>{answer, "3", "0.5000", "2.500"}));
+  EXPECT_EQ(TextFit::CutTexts(*w.StatsBox), std::vector<String>{});
 }
 
 TEST_F(CategoricalWindowTest, AHypothesisThatIsNoProportionIsRefusedWithEitherStandardError) {

@@ -7,12 +7,14 @@
 
 #include "analysis/regressionwindow.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include "analysis_support.h"
 #include "app/parvex.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "platform/window.h"
 #include "plot/graphs.h"
 #include "support/driver.h"
@@ -340,6 +343,43 @@ TEST_F(RegressionWindowTest, TheMessageWhyNoFitCanBeMadeShowsWhole) {
             "ill-conditioned).");
   EXPECT_TRUE(w.FitText->TextFits());
   EXPECT_EQ(TextFit::CutTexts(*w.FitBox), std::vector<String>{});
+}
+
+// The message why there is no fit, naming two long headings, reads whole in
+// the ANOVA list as on the Fit tab: broken between words into rows that
+// each span the list, in the window at its first size and narrowed.
+TEST_F(RegressionWindowTest, AMessageNamingLongHeadingsReadsWholeInTheAnovaList) {
+  const String exercise = "Number of hours per week spent on physical exercise outside of work";
+  auto data = OpenData("Systolic blood pressure (mmHg)," + exercise + "\n120,\n,6\n130,\n,7\n");
+  const String why = "No observation in the slice has values of both Systolic blood pressure (mmHg) and " + exercise + ".";
+  for (const bool narrowed : {false, true}) {
+    SCOPED_TRACE(narrowed ? "narrowed" : "first size");
+    auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+    if (narrowed) {
+      // The window reopens on the pair it showed; the user narrows it, and
+      // the lines break again once the resizing has stopped.
+      w.SetSize(w.Width() * 3 / 4, w.Height());
+      for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+           std::chrono::steady_clock::now() < end;) {
+        TestDriver::Settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ResponseMenu", "Systolic blood pressure (mmHg)"));
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", exercise));
+    EXPECT_EQ(TestDriver::LabelText(w, "FitText"), why);
+    ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "ANOVA"));
+    String read;
+    const Rows anova = TestDriver::ListCells(*w.ANOVABox);
+    for (std::size_t r = 0; r < anova.size(); ++r) {
+      read += (r ? " " : "") + anova[r][0];
+      EXPECT_TRUE(w.ANOVABox->RowSpansColumns(static_cast<Integer>(r))) << r;
+    }
+    EXPECT_EQ(read, why);
+    EXPECT_EQ(TextFit::CutTexts(*w.ANOVABox), std::vector<String>{});
+    EXPECT_LE(Platform::ListHeightFor(static_cast<Integer>(anova.size()), true), w.ANOVABox->Height());
+    w.Close();
+  }
 }
 
 // A response too small for its squares (down to subnormal values) gets no

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 #include "support/useractions.h"
 
 namespace twowayanova_window_test {
@@ -87,6 +88,22 @@ TEST_F(TwoWayAnovaWindowTest, NoObservationsOrOneLevelSayWhy) {
     EXPECT_TRUE(w.ANOVABox->RowSpansColumns(0));
     w.Close();
   }
+}
+
+// A factor named as users name their columns, long and with spaces, shows
+// whole in the table's first column, and every number still shows, whole
+// and in view.
+TEST_F(TwoWayAnovaWindowTest, ALongFactorNameShowsWholeInTheTable) {
+  const String arm = "Treatment arm assigned at the first visit of the clinical study";
+  String text = kLayout;
+  text.replace(0, 1, arm);
+  auto data = OpenData(text);
+  auto& w = OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());
+  ASSERT_EQ(w.RowsMenu->Text(), arm);
+  const Table t = TestDriver::ListCells(*w.ANOVABox);
+  ASSERT_EQ(t.size(), 6u);
+  EXPECT_EQ(t[1], (std::vector<String>{arm, "2", "53.58", "26.79", "45.80", "<0.0001"}));
+  EXPECT_EQ(TextFit::CutTexts(*w.ANOVABox), std::vector<String>{});
 }
 
 TEST_F(TwoWayAnovaWindowTest, UnbalancedLayoutsShowOneRow) {

@@ -64,6 +64,22 @@ TEST_F(SamplingTest, OpensOnTheSecondVariableAfterAnObservationColumnWithNoPredi
   EXPECT_EQ(sheet.SampleMenu->Text(), "4");
 }
 
+// Headings as users write them, long and with spaces: the sheet widens, as
+// far as the screen allows, until its menus show every variable whole, and
+// nothing it holds lies past its edge.
+TEST_F(SamplingTest, LongHeadingsShowWholeInTheMenus) {
+  const String pressure = "Systolic blood pressure (mmHg)";
+  const String exercise = "Number of hours per week spent on physical exercise outside of work";
+  auto data = TestDriver::DataSetFromText(pressure + "," + exercise + "\n120,3\n130,5\n");
+  SamplingVariability& sheet = Open(*data);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "VariableMenu", exercise));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "PredictorMenu", exercise));
+  for (const Platform::ChoiceMenu* menu : {sheet.VariableMenu, sheet.PredictorMenu}) {
+    EXPECT_EQ(menu->ShownText(), exercise) << menu->Name();
+    EXPECT_LE(menu->Rect().Left + menu->Width(), sheet.Width()) << menu->Name();
+  }
+}
+
 // The means of samples of 4 from kPrimes: mean(x) = 9.625 and the standard
 // error sqrt(mean((x - mean(x))^2) / 4) = 2.98891; the mean of 1000 sample
 // means lies within 4 standard errors of theirs (0.0945 each).

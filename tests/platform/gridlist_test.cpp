@@ -187,6 +187,25 @@ TEST_F(Grid, ARowSpanningTheColumnsShowsItsFirstCellWhole) {
   EXPECT_FALSE(box.RowSpansColumns(2));
 }
 
+// A message row reads across every column: fitting the first column to its
+// texts leaves it the width its own cells ask, and the message still fits
+// across the columns together.
+TEST_F(Grid, FittingTheFirstColumnLeavesARowSpanningTheColumnsOut) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetHasHeading(false);
+  box.SetColumnCount(4);
+  const String message = "A message far longer than the first column is wide";
+  box.AddRow({"a", "1", "2", "3"});
+  box.AddTextRow(message);
+  box.SetRowSpansColumns(1);
+  TestDriver::Settle();
+  EXPECT_EQ(FitFirstColumn(box, "1*,150,150,150"), 0);
+  EXPECT_FALSE(box.ScrollsAcross());
+  EXPECT_LT(box.ColumnWidthPixels(0), CellWidthNeeded(box, 1, 0));
+  EXPECT_TRUE(CellTextFits(box, 1, 0));
+}
+
 TEST_F(Grid, ColumnWidthTextsResolveToPixels) {
   struct Case {
     const char* text;

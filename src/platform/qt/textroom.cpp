@@ -257,7 +257,16 @@ double FitFirstColumn(GridList& list, const String& widths) {
     const double heading = list.HasHeading() ? HeadingWidthNeeded(list, c) : 0;
     return std::ceil(std::max(heading, WidestCellWidthNeeded(list, c)));
   };
-  const double first = needOf(0);
+  // A message row reads across every column: the first column need not
+  // hold it alone. (A long list is measured as a whole, as it holds none.)
+  const auto firstNeed = [&list, &needOf] {
+    if (list.RowCount() > 1024) return needOf(0);
+    double need = list.HasHeading() ? HeadingWidthNeeded(list, 0) : 0;
+    for (Integer r = 0; r < list.RowCount(); ++r)
+      if (!list.RowSpansColumns(r)) need = std::max(need, CellWidthNeeded(list, r, 0));
+    return std::ceil(need);
+  };
+  const double first = firstNeed();
   if (first <= list.ColumnWidthPixels(0)) return 0;
   // The first column takes what it needs, fixed columns keep their pixels,
   // and the others what their own texts need and a share, as the widths
