@@ -550,4 +550,41 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
   return found;
 }
 
+SettledUnder::SettledUnder(const CoveredLines& lines, const BlendTarget& target) : clip_(target.Clip) {
+  if (lines.SettledFrom == nullptr || lines.Clip != target.Clip || lines.Dx != target.Dx || lines.Dy != target.Dy ||
+      clip_.isEmpty()) {
+    return;
+  }
+  const std::vector<std::uint32_t>& from = *lines.SettledFrom;
+  const auto w = static_cast<std::size_t>(clip_.width()), h = static_cast<std::size_t>(clip_.height());
+  if (from.size() != w * h) return;
+  open_.assign((w + 1) * (h + 1), 0);
+  bool any = false;
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint32_t* row = from.data() + y * w;
+    const std::uint32_t* above = open_.data() + y * (w + 1);
+    std::uint32_t* at = open_.data() + (y + 1) * (w + 1);
+    std::uint32_t inRow = 0;
+    for (std::size_t x = 0; x < w; ++x) {
+      const bool settled = row[x] != std::numeric_limits<std::uint32_t>::max();
+      any = any || settled;
+      inRow += settled ? 0 : 1;
+      at[x + 1] = above[x + 1] + inRow;
+    }
+  }
+  if (!any) open_.clear();
+}
+
+bool SettledUnder::Settled(int left, int top, int right, int bottom) const {
+  if (open_.empty()) return false;
+  left = std::max(left, clip_.left()) - clip_.left();
+  top = std::max(top, clip_.top()) - clip_.top();
+  right = std::min(right, clip_.right()) - clip_.left();
+  bottom = std::min(bottom, clip_.bottom()) - clip_.top();
+  if (right < left || bottom < top) return true;
+  const auto w = static_cast<std::size_t>(clip_.width()) + 1;
+  const auto at = [&](int x, int y) { return open_[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)]; };
+  return at(right + 1, bottom + 1) + at(left, top) == at(left, bottom + 1) + at(right + 1, top);
+}
+
 }  // namespace Platform::Render

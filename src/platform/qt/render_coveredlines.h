@@ -69,6 +69,29 @@ struct CoveredLines {
   }
 };
 
+// The pixels the wide lines gone through settle for whatever lies under
+// them all (the dots under a hundred thousand levels' lines): a pixel
+// settled at any look ends as those lines leave it whatever was drawn on
+// it before them, so that a dot all of whose pixels are settled leaves no
+// trace. Counted over rectangles from the clip's corner, so that any
+// rectangle is judged in four looks.
+class SettledUnder {
+ public:
+  // Nothing is settled where the lines were not gone through on a target
+  // of this clip and translation.
+  SettledUnder(const CoveredLines& lines, const BlendTarget& target);
+  bool Any() const { return !open_.empty(); }
+  // Whether every pixel from (left, top) to (right, bottom), in the image's
+  // pixels, that lies within the clip is settled.
+  bool Settled(int left, int top, int right, int bottom) const;
+
+ private:
+  QRect clip_;
+  // The pixels not settled above and left of each pixel, a row and a
+  // column more.
+  std::vector<std::uint32_t> open_;
+};
+
 // Where the wide lines at the drawing's end begin, those that one pass
 // over them may go through for lines that leave no trace: the first of
 // their parts (the number of parts where the drawing ends in none).
