@@ -234,14 +234,19 @@ TEST(CoveredLines, LinesDrawnOnlyWhereTheyShowChangeNoPixel) {
   }
 }
 
-// Too few wide lines, or lines followed by another shape, are all drawn.
+// Too few wide lines, or lines followed by another shape, are all drawn;
+// a thousand levels' lines in a tight bundle are looked through.
 TEST(CoveredLines, FewLinesOrLinesUnderAnotherShapeAreAllDrawn) {
   constexpr int w = 96, h = 64;
   const DotCanvas canvas = platform_test::GroundCanvas(w, h);
-  const VectorDrawing few = Bundle(w, h, {"few", 2000, 6, 3}, 5);
+  const VectorDrawing few = Bundle(w, h, {"few", 900, 6, 3}, 5);
   const Compared fewDrawn = DrawnBothWays(few, canvas);
   EXPECT_EQ(fewDrawn.LeftOut, 0u);
   EXPECT_EQ(fewDrawn.Differ, 0u);
+  const VectorDrawing thousand = Bundle(w, h, {"a thousand", 1000, 6, 3}, 5);
+  const Compared thousandDrawn = DrawnBothWays(thousand, canvas);
+  EXPECT_GT(thousandDrawn.LeftOut, 100u);
+  EXPECT_EQ(thousandDrawn.Differ, 0u);
   VectorDrawing under = Bundle(w, h, {"under", 4500, 6, 3}, 5);
   SegmentShape thin;
   thin.X = 1, thin.Y = 1, thin.X2 = 2, thin.Y2 = 1;

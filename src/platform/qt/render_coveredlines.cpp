@@ -29,8 +29,10 @@ namespace Platform::Render {
 
 namespace {
 
-// Below this many wide lines the look costs more than it may save.
-constexpr std::size_t kFewestLines = 4096;
+// Below this many wide lines the look costs more than it may save; a
+// thousand levels' lines, fitted to a hundred points each or more, lie so
+// close that the look leaves out many.
+constexpr std::size_t kFewestLines = 1000;
 // The widest pen looked at: wider ones end the look.
 constexpr double kWidestPen = 6;
 // A line with an end farther from the picture's corner than this ends the
