@@ -543,8 +543,9 @@ FullReach FullReachOf(DotSprites& sprites, const EllipseShape& style, const Blen
 // across and down: only so many dots can all cover one pixel fully. The
 // dots are counted in cells of the reach across and down over the clip
 // (those beyond it in the cells at its edges), each cell keeping the count
-// of the run last counted in it: dots that crowd all lie in the nine cells
-// around the last of them.
+// of the run last counted in it: dots that crowd all lie in a block of two
+// cells by two that holds the last of them, and only where one holds
+// enough are their places looked at one by one.
 class Crowds {
  public:
   Crowds(const BlendTarget& target, const FullReach& reach)
@@ -570,9 +571,8 @@ class Crowds {
       if (cell.Run != run_) cell = {run_, 0};
       ++cell.Count;
       if (j + 1 < needed) continue;
-      // The four blocks of two cells by two that hold this one (the cells
-      // at the edges hold no dot that crowds with one beyond them, but
-      // count them all the same).
+      // The four blocks of two cells by two that hold this one (the ring
+      // of cells around those the dots fall in holds none).
       const std::uint32_t up = Of(column, row - 1), down = Of(column, row + 1);
       const std::uint32_t left = Of(column - 1, row), right = Of(column + 1, row);
       const std::uint32_t here = cell.Count;
@@ -592,7 +592,8 @@ class Crowds {
     std::uint32_t Count = 0;
   };
   // The cell of a place so many cells from the clip's edge, those beyond it
-  // in the cells at its edges (which no others reach).
+  // in the cells at its edges: cells that count more dots than lie within
+  // them only make the count look closer.
   static int CellOf(double cells, int count) {
     if (!(cells >= 0)) return 1;
     return cells >= count - 3 ? count - 2 : static_cast<int>(cells) + 1;
