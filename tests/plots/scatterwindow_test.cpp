@@ -946,6 +946,30 @@ TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
   EXPECT_EQ(differing, 0);
 }
 
+// A plot of twelve hundred levels, each level's wide fitted line over the
+// dots, drawn in one pass (no other thread free to draw bands): with the
+// lines the later ones cover left out, and the dots under pixels the lines
+// settle, the canvas shows exactly the pixels the painter draws with every
+// shape.
+TEST_F(ScatterTest, ManyLevelsLinesAndDotsLeftOutAreThePixelsThePainterDraws) {
+  Open(GroupedPairs(24000, 1200));
+  data->SetColourVariable(3);
+  Pick("Curve", "LS Linear");
+  const int most = Platform::SetDrawingThreads(1);
+  const std::size_t before = Platform::LeftOutShapes();
+  const Platform::RasterImage some = TestDriver::CanvasPicture(*window->ScatterCanvas);
+  EXPECT_GT(Platform::LeftOutShapes() - before, 100u);
+  Platform::SetCanvasShortcuts(*window->ScatterCanvas, {false, false, false});
+  const Platform::RasterImage painted = TestDriver::CanvasPicture(*window->ScatterCanvas);
+  Platform::SetDrawingThreads(most);
+  ASSERT_EQ(some.Width(), painted.Width());
+  ASSERT_EQ(some.Height(), painted.Height());
+  Integer differing = 0;
+  for (Integer y = 0; y < some.Height(); ++y)
+    for (Integer x = 0; x < some.Width(); ++x) differing += some.PixelAt(x, y) != painted.PixelAt(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 // The lines of many levels, their values found on several threads, are the
 // lines found one level after another, piece by piece.
 TEST_F(ScatterTest, ManyLevelsDrawTheSameLinesOnThreadsAsInTurn) {
