@@ -179,6 +179,8 @@ class SettledPixels {
   SettledPixelsOf Now() const { return SettledPixelsOf{from_.data(), clip_, counts_}; }
   // For each pixel, row by row, the look from which on it is settled.
   std::vector<std::uint32_t> TakeSettledFrom() { return std::move(from_); }
+  // The pixels not settled, as counted last (CoveredLines::OpenBefore).
+  std::vector<std::int32_t> TakeOpen() { return std::move(open_); }
 
   // The pixels not settled counted anew, for each rectangle from the
   // clip's corner, where pixels were settled from the image's row `top`
@@ -546,6 +548,7 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
   }
   count += hidden;
   found.SettledFrom = std::make_shared<const std::vector<std::uint32_t>>(settled.TakeSettledFrom());
+  found.OpenBefore = std::make_shared<const std::vector<std::int32_t>>(settled.TakeOpen());
   found.Clip = target.Clip;
   found.Dx = target.Dx;
   found.Dy = target.Dy;
@@ -553,39 +556,27 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
 }
 
 SettledUnder::SettledUnder(const CoveredLines& lines, const BlendTarget& target) : clip_(target.Clip) {
-  if (lines.SettledFrom == nullptr || lines.Clip != target.Clip || lines.Dx != target.Dx || lines.Dy != target.Dy ||
+  if (lines.OpenBefore == nullptr || lines.Clip != target.Clip || lines.Dx != target.Dx || lines.Dy != target.Dy ||
       clip_.isEmpty()) {
     return;
   }
-  const std::vector<std::uint32_t>& from = *lines.SettledFrom;
   const auto w = static_cast<std::size_t>(clip_.width()), h = static_cast<std::size_t>(clip_.height());
-  if (from.size() != w * h) return;
-  open_.assign((w + 1) * (h + 1), 0);
-  bool any = false;
-  for (std::size_t y = 0; y < h; ++y) {
-    const std::uint32_t* row = from.data() + y * w;
-    const std::uint32_t* above = open_.data() + y * (w + 1);
-    std::uint32_t* at = open_.data() + (y + 1) * (w + 1);
-    std::uint32_t inRow = 0;
-    for (std::size_t x = 0; x < w; ++x) {
-      const bool settled = row[x] != std::numeric_limits<std::uint32_t>::max();
-      any = any || settled;
-      inRow += settled ? 0 : 1;
-      at[x + 1] = above[x + 1] + inRow;
-    }
-  }
-  if (!any) open_.clear();
+  if (lines.OpenBefore->size() != (w + 1) * (h + 1)) return;
+  // Some pixel is settled where fewer than all are open.
+  if (lines.OpenBefore->back() == static_cast<std::int32_t>(w * h)) return;
+  open_ = lines.OpenBefore;
 }
 
 bool SettledUnder::Settled(int left, int top, int right, int bottom) const {
-  if (open_.empty()) return false;
+  if (open_ == nullptr) return false;
   left = std::max(left, clip_.left()) - clip_.left();
   top = std::max(top, clip_.top()) - clip_.top();
   right = std::min(right, clip_.right()) - clip_.left();
   bottom = std::min(bottom, clip_.bottom()) - clip_.top();
   if (right < left || bottom < top) return true;
   const auto w = static_cast<std::size_t>(clip_.width()) + 1;
-  const auto at = [&](int x, int y) { return open_[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)]; };
+  const std::vector<std::int32_t>& open = *open_;
+  const auto at = [&](int x, int y) { return open[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)]; };
   return at(right + 1, bottom + 1) + at(left, top) == at(left, bottom + 1) + at(right + 1, top);
 }
 
