@@ -189,10 +189,16 @@ class OnePass {
     const bool coloured = !fills.empty();
     const SettledUnder* under = part < covered_.First ? Under() : nullptr;
     const auto blend = [&](const DotSprites::Placed& group) {
-      if (under != nullptr && under->Settled(group.X0, group.Y0, group.X0 + group.C->Width - 1,
-                                             group.Y0 + group.C->Height - 1)) {
-        settledDots_ += group.Times;
-        return;
+      // Where few of the dots looked at lie on pixels settled whole (a
+      // thousand levels' lines bundled tight, the dots spread wide), the
+      // rest are drawn without a look.
+      if (under != nullptr && (looked_ < kDotsToJudgeBy || kFewestSettledDots * settledLooks_ >= looked_)) {
+        ++looked_;
+        if (under->Settled(group.X0, group.Y0, group.X0 + group.C->Width - 1, group.Y0 + group.C->Height - 1)) {
+          ++settledLooks_;
+          settledDots_ += group.Times;
+          return;
+        }
       }
       if (coloured) dot.FillColour = UnpackedColour(group.Fill);
       sprites_.DrawPlaced(dot, group);
@@ -266,6 +272,11 @@ class OnePass {
   std::optional<SettledPixelsOf> settled_;  // of the wide line being drawn
   std::optional<SettledUnder> under_;
   std::size_t settledDots_ = 0;
+  // The places of dots looked at under the wide lines, and those found
+  // settled: after this many, the look goes on only while at least one in
+  // so many is.
+  static constexpr std::size_t kDotsToJudgeBy = 4096, kFewestSettledDots = 8;
+  std::size_t looked_ = 0, settledLooks_ = 0;
 };
 
 }  // namespace
