@@ -403,9 +403,7 @@ TEST(HiddenShapes, DotsAtPlacesMetAgainAreLeftOutAsEver) {
   const PlaceCase cases[] = {
       {"one colour at places met again", 1, 1, 80, 60, 0.25, false, 717, 5855},
       {"two colours interleaved", 2, 1, 80, 60, 0.25, false, 0, 0},
-      // No dot of a band's can be left out in some bands: they are not
-      // looked through, and the dots that draw nothing there go uncounted.
-      {"two colours taking turns in eights", 2, 8, 80, 60, 0.25, false, 0, 2463},
+      {"two colours taking turns in eights", 2, 8, 80, 60, 0.25, false, 0, 3846},
       {"translucent, at places met again", 1, 1, 30, 60, 0.25, false, 0, 0},
       {"at places of whole pixels", 1, 1, 80, 40, 1, false, 326, 5323},
       {"at places of their own", 1, 1, 80, 0, 0.125, false, 0, 1493},

@@ -792,8 +792,12 @@ bool MayHide(const std::vector<std::uint32_t>& fills, const std::vector<double>&
   if (!crowds(from)) return true;
   if (hideable.empty()) return false;
   // A pixel hidden there lets the look go on past those dots, through all
-  // the others: the last run (which may go on among them) looked at anew.
+  // the others: where they are fewer than those looked at, they are looked
+  // at too (the last run, which may go on among them, anew); where they are
+  // more (a band's share of a million dots), the look is left to end
+  // early by itself.
   if (k > 0) {
+    if (k > dots - k) return true;
     keep(std::numeric_limits<double>::infinity());
     if (!crowds(from)) return true;
   }
