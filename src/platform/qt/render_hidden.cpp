@@ -746,6 +746,14 @@ bool MayHide(const std::vector<std::uint32_t>& fills, const std::vector<double>&
   // is the alpha): fewer dots in a row are passed over without a look.
   const std::size_t fewest = hitsToHide(Rgb(255, 255, 255), dot.FillOpacity);
   const std::size_t dots = std::min(fills.size(), at.size() / 2);
+  // Where the colour changes at nearly every dot (ten levels in turn),
+  // no run is that long, and nothing more is looked at.
+  bool anyLong = false;
+  for (std::size_t k = 0, inARow = 0; k < dots && !anyLong; ++k) {
+    inARow = k > 0 && fills[k] == fills[k - 1] ? inARow + 1 : 1;
+    anyLong = inARow >= fewest;
+  }
+  if (!anyLong) return false;
   std::vector<std::uint32_t> kept;
   const double half = dot.Height / 2;
   std::size_t k = dots;
