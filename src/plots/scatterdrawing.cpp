@@ -26,16 +26,19 @@ ScatterDrawing::ScatterDrawing(std::shared_ptr<const ScatterResult> result, cons
     : result_(std::move(result)), shown_(shown), curvesColumns_(curvesColumns) {
   gridX_ = result_->GridX;
   bootstrapX_ = result_->BootstrapX;
-  along_.reserve(result_->Curves.size());
-  for (const ScatterCurve& c : result_->Curves) {
+  if (result_->ZeroXVariability) return;
+  const std::vector<ScatterCurve>& curves = result_->Curves;
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    const ScatterCurve& c = curves[k];
+    if (!c.Drawn) continue;
     // A straight line with no band takes its two ends alone: every column's
     // value of a hundred thousand levels' lines would take a tenth of a
     // second to copy on the window's thread at each redraw.
     if (StraightLine(c) && shown_.Intervals == ScatterBand::None && !gridX_.empty() &&
         c.Along.size() >= gridX_.size()) {
-      along_.push_back({{}, {}, {}, true, c.Along.front(), c.Along[gridX_.size() - 1]});
+      along_.push_back({k, {}, {}, {}, true, c.Along.front(), c.Along[gridX_.size() - 1]});
     } else {
-      along_.push_back({c.Along, c.Upper, c.Lower});
+      along_.push_back({k, c.Along, c.Upper, c.Lower});
     }
   }
 }
@@ -55,7 +58,7 @@ Integer ScatterDrawing::Draw(PlotClass& P) const {
   DrawPoints(P);
   // Curves worked out for another width wait for the drawing at this one.
   if (curvesColumns_ != columns || (Cancelled && Cancelled->load())) return columns;
-  for (std::size_t c = 0; c < result_->Curves.size(); ++c) DrawFit(P, result_->Curves[c], along_[c]);
+  for (const Along& along : along_) DrawFit(P, result_->Curves[along.Curve], along);
   return columns;
 }
 

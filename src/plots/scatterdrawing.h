@@ -33,8 +33,12 @@ class ScatterDrawing {
                    const String& yTitle);
 
  private:
-  // A curve's values along the plot's columns, as they stood at the start.
+  // A curve's values along the plot's columns, as they stood at the start,
+  // for each curve there is to draw (Curve, its place in the result's):
+  // a hundred thousand levels of a point each, which draw none, then cost
+  // the drawing no room, nor a look at each of them as it draws.
   struct Along {
+    std::size_t Curve = 0;
     std::vector<double> Values, Upper, Lower;
     // A straight line drawn with no band keeps only its two ends, in First
     // and Last (and no values): a hundred thousand levels' lines then take

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draws.h"
@@ -232,14 +234,19 @@ TEST(CoveredLines, LinesDrawnOnlyWhereTheyShowChangeNoPixel) {
   }
 }
 
-// Too few wide lines, or lines followed by another shape, are all drawn.
+// Too few wide lines, or lines followed by another shape, are all drawn;
+// a thousand levels' lines in a tight bundle are looked through.
 TEST(CoveredLines, FewLinesOrLinesUnderAnotherShapeAreAllDrawn) {
   constexpr int w = 96, h = 64;
   const DotCanvas canvas = platform_test::GroundCanvas(w, h);
-  const VectorDrawing few = Bundle(w, h, {"few", 2000, 6, 3}, 5);
+  const VectorDrawing few = Bundle(w, h, {"few", 900, 6, 3}, 5);
   const Compared fewDrawn = DrawnBothWays(few, canvas);
   EXPECT_EQ(fewDrawn.LeftOut, 0u);
   EXPECT_EQ(fewDrawn.Differ, 0u);
+  const VectorDrawing thousand = Bundle(w, h, {"a thousand", 1000, 6, 3}, 5);
+  const Compared thousandDrawn = DrawnBothWays(thousand, canvas);
+  EXPECT_GT(thousandDrawn.LeftOut, 100u);
+  EXPECT_EQ(thousandDrawn.Differ, 0u);
   VectorDrawing under = Bundle(w, h, {"under", 4500, 6, 3}, 5);
   SegmentShape thin;
   thin.X = 1, thin.Y = 1, thin.X2 = 2, thin.Y2 = 1;
@@ -248,6 +255,66 @@ TEST(CoveredLines, FewLinesOrLinesUnderAnotherShapeAreAllDrawn) {
   const Compared underDrawn = DrawnBothWays(under, canvas);
   EXPECT_EQ(underDrawn.LeftOut, 0u);
   EXPECT_EQ(underDrawn.Differ, 0u);
+}
+
+// Dots under a bundle of wide lines, in a colour each or all in one, large
+// and small, some over the picture's edges: in one pass, those all of whose
+// pixels the lines settle are left out (beyond the lines left out of the
+// bundle alone), and the picture is the same to the last bit as with every
+// shape drawn, in one pass and in bands, on white, on a ground, moved and
+// under a clip.
+TEST(CoveredLines, DotsUnderLinesThatSettleThemAreLeftOutAndChangeNoPixel) {
+  constexpr int w = 96, h = 64;
+  struct DotCase {
+    const char* What;
+    bool Coloured;
+    double Size;
+    double Spread;  // of the lines
+  };
+  const DotCase cases[] = {{"dots of a colour each under a tight bundle", true, 6, 3},
+                           {"dots of one colour under a loose bundle", false, 4, 25},
+                           {"small dots under a tight bundle", true, 2, 3}};
+  std::uint32_t seed = 11;
+  for (const DotCase& c : cases) {
+    const VectorDrawing lines = Bundle(w, h, {c.What, 4200, 6, c.Spread}, seed);
+    VectorDrawing d(w, h);
+    platform_test::Draws r;
+    r.state = seed++;
+    Platform::EllipseShape dot;
+    dot.Width = dot.Height = c.Size;
+    dot.FillOpacity = 80;
+    for (int i = 0; i < 3000; ++i) {
+      // Along the bundle's middle, from a little beyond the picture's edge
+      // to a little beyond the other.
+      const double along = r.Below(1101) / 1000.0 - 0.05;
+      dot.X = 4 + along * (w - 8);
+      dot.Y = h - 6 - along * (h - 12) + (r.Below(2001) - 1000) / 1000.0 * 3;
+      if (c.Coloured) dot.FillColour = Rgb(r.Below(256), r.Below(256), r.Below(256));
+      d.Append(dot);
+    }
+    lines.ForEachShape([&](const Platform::ShapeBase& s) { d.Append(*s.As<SegmentShape>()); });
+    DotCanvas clipped = platform_test::GroundCanvas(w, h);
+    clipped.Clip = Platform::PixelRect{9, 5, 70, 41};
+    DotCanvas banded = platform_test::GroundCanvas(w, h);
+    banded.Bands = 4;
+    const std::pair<const char*, DotCanvas> canvases[] = {{"a ground in bands", banded},
+                                                          {"white", White(w, h)},
+                                                          {"an opaque ground, moved",
+                                                           platform_test::GroundCanvas(w, h, true, 3, -2)},
+                                                          {"a ground under a clip", clipped}};
+    // The first kind of dots on every canvas, the others on two.
+    for (std::size_t k = 0; k < (seed == 12 ? std::size(canvases) : 2); ++k) {
+      const auto& [on, canvas] = canvases[k];
+      const std::string what = std::string(c.What) + " on " + on;
+      const Compared compared = DrawnBothWays(d, canvas);
+      EXPECT_EQ(compared.LeftOutOfAll, 0u) << what;
+      EXPECT_EQ(compared.Differ, 0u) << what;
+      if (canvas.Bands == 0) {
+        const std::size_t linesLeftOut = DrawnBothWays(lines, canvas).LeftOut;
+        EXPECT_GT(compared.LeftOut, linesLeftOut + 100) << what;
+      }
+    }
+  }
 }
 
 }  // namespace coveredlines_test

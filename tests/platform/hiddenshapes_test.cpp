@@ -455,4 +455,87 @@ TEST(HiddenShapes, DotsAtPlacesMetAgainAreLeftOutAsEver) {
   }
 }
 
+// Dots each in a colour of their own, the colour the same for dozens of
+// dots in turn (as the levels of a plot of a hundred thousand, whose
+// colours come that close), each at a place of its own: no dot of them is
+// left out, and the look through them is not made. After them, dots that
+// crowd: five of a colour at one place, which hide the pixels they cover
+// fully but no dot; a dot under runs of other colours, each at one place
+// around it, which together hide all it draws; and a dot hanging over the
+// picture's edge under a run just inside it. The dots left out are those
+// the look finds, and the pixels are the painter's, in one pass and in
+// bands.
+TEST(HiddenShapes, DotsOfAColourInARowAreLookedThroughWhereTheyMayHideADot) {
+  const int w = 120, h = 80;
+  struct CrowdCase {
+    const char* What;
+    double Size;
+    double Opacity;
+    int InARow;  // of the dots apart
+    bool Five, Around, Edge;
+    std::size_t LeftOut;  // in one pass
+  };
+  const CrowdCase cases[] = {
+      {"forty of a colour in turn, apart", 6, 80, 40, false, false, false, 0},
+      {"then five at one place", 6, 80, 40, true, false, false, 0},
+      {"then a dot under runs around it", 6, 80, 40, true, true, false, 4},
+      {"then a dot over the edge under a run", 6, 80, 40, false, false, true, 1},
+      {"large dots, a dot under runs around it", 10, 80, 40, false, true, false, 4},
+      {"opaque, each of its own colour", 6, 100, 1, false, false, false, 4035},
+  };
+  for (const CrowdCase& c : cases) {
+    platform_test::Draws r;
+    r.state = 45;
+    VectorDrawing d(w, h);
+    EllipseShape dot = DotStyle(Rgb(0, 0, 0), c.Opacity, c.Size);
+    int colours = 0;
+    const auto next = [&] {
+      ++colours;
+      dot.FillColour = Rgb((37 * colours) % 256, (91 * colours) % 256, (53 * colours) % 200);
+    };
+    const auto put = [&](double x, double y) {
+      dot.X = x;
+      dot.Y = y;
+      d.Append(dot);
+    };
+    for (int i = 0; i < 6000; ++i) {
+      if (i % c.InARow == 0) next();
+      put(3 + r.Quarter(w - 6), 3 + r.Quarter(h - 6));
+    }
+    // Runs that crowd, in black and orange in turn (which hide a pixel in a
+    // few full blends), over a dot in blue.
+    const int many = 6;
+    const auto run = [&](int which, double x, double y) {
+      dot.FillColour = which % 2 == 0 ? Rgb(0, 0, 0) : Rgb(230, 120, 0);
+      for (int i = 0; i < many; ++i) put(x, y);
+    };
+    const Rgb blue(40, 60, 220);
+    if (c.Five) {
+      dot.FillColour = Rgb(0, 0, 0);
+      for (int i = 0; i < 5; ++i) put(20, 20);
+    }
+    if (c.Around) {
+      dot.FillColour = blue;
+      put(60, 40);
+      int which = 0;
+      for (const double dy : {-2.0, 0.0, 2.0}) {
+        for (const double dx : {-2.0, 0.0, 2.0}) run(which++, 60 + dx, 40 + dy);
+      }
+    }
+    if (c.Edge) {
+      dot.FillColour = blue;
+      put(-2.5, 40);
+      run(0, 1.5, 40);
+    }
+    OnEachCanvas(w, h, c.What, [&](const DotCanvas& canvas, int bands, const std::string& what) {
+      const Drawn some = Draw(d, canvas, true);
+      if (bands == 0) {
+        EXPECT_EQ(some.LeftOut, c.LeftOut) << what;
+      }
+      const auto painted = Platform::DrawOnDotCanvas(d, canvas, Platform::Shortcuts{false, false});
+      EXPECT_TRUE(some.Pixels == painted.Pixels) << what;
+    });
+  }
+}
+
 }  // namespace

@@ -652,6 +652,52 @@ TEST_F(ScatterTest, ColouredPaintFitsEachLevelToItsOwnPairs) {
   EXPECT_EQ(dots, 10u);
 }
 
+// Levels whose pairs all share one x have no line: those between levels
+// that have one (the levels go by their counts) draw nothing, and each of
+// the others draws its own line, in its own colour and on its own fit, in
+// the order of the levels, whether the line keeps only its ends, has a
+// band, or is drawn a piece per grid step.
+TEST_F(ScatterTest, LevelsWithoutALineLeaveEachOtherLevelItsOwn) {
+  std::ostringstream s;
+  s << "Weight\tHeight\tG\n";
+  // a, six pairs on y = 1 + 2x; b, five at x = 2; c, four on y = 10 - x;
+  // d, three at x = 3; e, three on y = 5.
+  for (int i = 1; i <= 6; ++i) {
+    s << 1 + 2 * i << "\t" << i << "\ta\n";
+    if (i <= 5) s << i << "\t2\tb\n";
+    if (i <= 4) s << 10 - i << "\t" << i << "\tc\n";
+    if (i <= 3) s << i << "\t3\td\n";
+  }
+  for (int i = 1; i <= 3; ++i) s << 5 << "\t" << i << "\te\n";
+  Open(MakeData(s.str()));
+  data->SetColourVariable(3);
+  struct LineCase {
+    const char* Curve;
+    const char* Band;
+  };
+  const LineCase cases[] = {{"LS Linear", "None"}, {"LS Linear", "Confidence"}, {"LS Quadratic", "None"}};
+  const double slope[] = {2, 0, -1, 0, 0};
+  for (const LineCase& c : cases) {
+    Pick("Curve", c.Curve);
+    Pick("IntervalsMenu", c.Band);
+    PaintScatter();
+    const double pixels = Plot().Yscale() / Plot().Xscale();
+    std::vector<Integer> order;
+    for (const SegmentShape* line : Shapes<SegmentShape>()) {
+      if (!line->BorderColour || line->X == line->X2 || line->BorderWidth != Graphs::kOverPointsWidth) continue;
+      Integer level = 0;
+      for (Integer g = 1; g <= 5; ++g) {
+        if (*line->BorderColour == Graphs::OverPoints(Numerics::GroupColour(g))) level = g;
+      }
+      ASSERT_NE(level, 0) << c.Curve << ", " << c.Band;
+      if (order.empty() || order.back() != level) order.push_back(level);
+      EXPECT_NEAR((line->Y2 - line->Y) / (line->X2 - line->X), -slope[level - 1] * pixels, 1e-6)
+          << c.Curve << ", " << c.Band << ", level " << level;
+    }
+    EXPECT_EQ(order, (std::vector<Integer>{1, 3, 5})) << c.Curve << ", " << c.Band;
+  }
+}
+
 TEST_F(ScatterTest, ActivationAfterADataChangeRefillsTheMenus) {
   Open(StandardData());
   Pick("YVariableMenu", "Height");
@@ -897,6 +943,30 @@ TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
   Integer differing = 0;
   for (Integer y = 0; y < blended.Height(); ++y)
     for (Integer x = 0; x < blended.Width(); ++x) differing += blended.PixelAt(x, y) != painted.PixelAt(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+// A plot of twelve hundred levels, each level's wide fitted line over the
+// dots, drawn in one pass (no other thread free to draw bands): with the
+// lines the later ones cover left out, and the dots under pixels the lines
+// settle, the canvas shows exactly the pixels the painter draws with every
+// shape.
+TEST_F(ScatterTest, ManyLevelsLinesAndDotsLeftOutAreThePixelsThePainterDraws) {
+  Open(GroupedPairs(24000, 1200));
+  data->SetColourVariable(3);
+  Pick("Curve", "LS Linear");
+  const int most = Platform::SetDrawingThreads(1);
+  const std::size_t before = Platform::LeftOutShapes();
+  const Platform::RasterImage some = TestDriver::CanvasPicture(*window->ScatterCanvas);
+  EXPECT_GT(Platform::LeftOutShapes() - before, 100u);
+  Platform::SetCanvasShortcuts(*window->ScatterCanvas, {false, false, false});
+  const Platform::RasterImage painted = TestDriver::CanvasPicture(*window->ScatterCanvas);
+  Platform::SetDrawingThreads(most);
+  ASSERT_EQ(some.Width(), painted.Width());
+  ASSERT_EQ(some.Height(), painted.Height());
+  Integer differing = 0;
+  for (Integer y = 0; y < some.Height(); ++y)
+    for (Integer x = 0; x < some.Width(); ++x) differing += some.PixelAt(x, y) != painted.PixelAt(x, y);
   EXPECT_EQ(differing, 0);
 }
 

@@ -29,8 +29,10 @@ namespace Platform::Render {
 
 namespace {
 
-// Below this many wide lines the look costs more than it may save.
-constexpr std::size_t kFewestLines = 4096;
+// Below this many wide lines the look costs more than it may save; a
+// thousand levels' lines, fitted to a hundred points each or more, lie so
+// close that the look leaves out many.
+constexpr std::size_t kFewestLines = 1000;
 // The widest pen looked at: wider ones end the look.
 constexpr double kWidestPen = 6;
 // A line with an end farther from the picture's corner than this ends the
@@ -177,6 +179,8 @@ class SettledPixels {
   SettledPixelsOf Now() const { return SettledPixelsOf{from_.data(), clip_, counts_}; }
   // For each pixel, row by row, the look from which on it is settled.
   std::vector<std::uint32_t> TakeSettledFrom() { return std::move(from_); }
+  // The pixels not settled, as counted last (CoveredLines::OpenBefore).
+  std::vector<std::int32_t> TakeOpen() { return std::move(open_); }
 
   // The pixels not settled counted anew, for each rectangle from the
   // clip's corner, where pixels were settled from the image's row `top`
@@ -544,10 +548,36 @@ CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& part
   }
   count += hidden;
   found.SettledFrom = std::make_shared<const std::vector<std::uint32_t>>(settled.TakeSettledFrom());
+  found.OpenBefore = std::make_shared<const std::vector<std::int32_t>>(settled.TakeOpen());
   found.Clip = target.Clip;
   found.Dx = target.Dx;
   found.Dy = target.Dy;
   return found;
+}
+
+SettledUnder::SettledUnder(const CoveredLines& lines, const BlendTarget& target) : clip_(target.Clip) {
+  if (lines.OpenBefore == nullptr || lines.Clip != target.Clip || lines.Dx != target.Dx || lines.Dy != target.Dy ||
+      clip_.isEmpty()) {
+    return;
+  }
+  const auto w = static_cast<std::size_t>(clip_.width()), h = static_cast<std::size_t>(clip_.height());
+  if (lines.OpenBefore->size() != (w + 1) * (h + 1)) return;
+  // Some pixel is settled where fewer than all are open.
+  if (lines.OpenBefore->back() == static_cast<std::int32_t>(w * h)) return;
+  open_ = lines.OpenBefore;
+}
+
+bool SettledUnder::Settled(int left, int top, int right, int bottom) const {
+  if (open_ == nullptr) return false;
+  left = std::max(left, clip_.left()) - clip_.left();
+  top = std::max(top, clip_.top()) - clip_.top();
+  right = std::min(right, clip_.right()) - clip_.left();
+  bottom = std::min(bottom, clip_.bottom()) - clip_.top();
+  if (right < left || bottom < top) return true;
+  const auto w = static_cast<std::size_t>(clip_.width()) + 1;
+  const std::vector<std::int32_t>& open = *open_;
+  const auto at = [&](int x, int y) { return open[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)]; };
+  return at(right + 1, bottom + 1) + at(left, top) == at(left, bottom + 1) + at(right + 1, top);
 }
 
 }  // namespace Platform::Render

@@ -50,6 +50,10 @@ struct CoveredLines {
   // it was settled (none: the largest number), and for each line, the look
   // it was judged at, for a target of that clip and translation.
   std::shared_ptr<const std::vector<std::uint32_t>> SettledFrom;
+  // For (x, y) from (0, 0) to the clip's size, row by row (a column more
+  // than the clip's width): how many pixels of its first y rows and x
+  // columns no line settles.
+  std::shared_ptr<const std::vector<std::int32_t>> OpenBefore;
   std::vector<std::vector<std::uint32_t>> Look;
   QRect Clip;
   int Dx = 0, Dy = 0;
@@ -67,6 +71,27 @@ struct CoveredLines {
     if (index >= looks.size()) return std::nullopt;
     return SettledPixelsOf{SettledFrom->data(), Clip, looks[index]};
   }
+};
+
+// The pixels the wide lines gone through settle for whatever lies under
+// them all (the dots under a hundred thousand levels' lines): a pixel
+// settled at any look ends as those lines leave it whatever was drawn on
+// it before them, so that a dot all of whose pixels are settled leaves no
+// trace. From the counts over rectangles from the clip's corner that the
+// look kept, so that any rectangle is judged in four looks.
+class SettledUnder {
+ public:
+  // Nothing is settled where the lines were not gone through on a target
+  // of this clip and translation.
+  SettledUnder(const CoveredLines& lines, const BlendTarget& target);
+  bool Any() const { return open_ != nullptr; }
+  // Whether every pixel from (left, top) to (right, bottom), in the image's
+  // pixels, that lies within the clip is settled.
+  bool Settled(int left, int top, int right, int bottom) const;
+
+ private:
+  QRect clip_;
+  std::shared_ptr<const std::vector<std::int32_t>> open_;  // CoveredLines::OpenBefore, where any is settled
 };
 
 // Where the wide lines at the drawing's end begin, those that one pass

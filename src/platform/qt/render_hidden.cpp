@@ -10,6 +10,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -494,23 +496,322 @@ const std::vector<std::uint32_t> kNoFills;
 constexpr std::size_t kLinesToJudgeBy = 50000;
 constexpr std::size_t kFewestHiddenLines = 4;
 
-// Whether dots each in a colour of their own (at this opacity) may hide a
-// pixel: only dots of one colour in a row, as many as hide a pixel in that
-// colour, can. Where the colour changes at nearly every dot, none can.
-// Every colour at an opacity needs at least the blends that its alpha
-// channel needs, which are white's (premultiplied, each of its channels is
-// the alpha): fewer dots in a row are passed over without a look.
-template <class Hits>
-bool MayHide(const std::vector<std::uint32_t>& fills, double opacity, Hits&& hitsToHide) {
-  const std::size_t fewest = hitsToHide(Rgb(255, 255, 255), opacity);
-  std::size_t inARow = 0;
-  for (std::size_t k = 0; k < fills.size(); ++k) {
-    inARow = k > 0 && fills[k] == fills[k - 1] ? inARow + 1 : 1;
-    if (inARow < fewest) continue;
-    const bool last = k + 1 == fills.size() || fills[k + 1] != fills[k];
-    if (last && inARow >= hitsToHide(UnpackedColour(fills[k]), opacity)) return true;
+// The coverage of a dot's image at its pixel (x, y) from its top left.
+std::uint8_t CoverageAt(const DotSprites::Coverage& c, int x, int y) {
+  return c.Alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.Stride) + static_cast<std::size_t>(x)];
+}
+
+// How far apart two dots in this style may lie, across and down, and both
+// cover one pixel fully: from where their images' full pixels lie around
+// their middles, at every quarter-pixel place (a place within a quarter
+// pixel of those tried lands its image on the same pixels, up to a quarter
+// pixel nearer or farther either way). Negative where the dots cover no
+// pixel fully.
+struct FullReach {
+  double Across = -1, Down = -1;
+};
+FullReach FullReachOf(DotSprites& sprites, const EllipseShape& style, const BlendTarget& target) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  double left = kNone, right = -kNone, top = kNone, bottom = -kNone;
+  EllipseShape dot = style;
+  for (int qx = 0; qx < DotSprites::kSteps; ++qx) {
+    for (int qy = 0; qy < DotSprites::kSteps; ++qy) {
+      dot.X = target.Clip.left() + target.Clip.width() / 2 - target.Dx + (qx + 0.5) / DotSprites::kSteps;
+      dot.Y = target.Clip.top() + target.Clip.height() / 2 - target.Dy + (qy + 0.5) / DotSprites::kSteps;
+      const DotSprites::Placed placed = sprites.PlaceOf(dot);
+      if (placed.C == nullptr) continue;
+      const DotSprites::Coverage& c = *placed.C;
+      for (int y = 0; y < c.Height; ++y) {
+        for (int x = 0; x < c.Width; ++x) {
+          if (CoverageAt(c, x, y) != 255) continue;
+          const double across = placed.X0 + x - dot.X, down = placed.Y0 + y - dot.Y;
+          left = std::min(left, across);
+          right = std::max(right, across);
+          top = std::min(top, down);
+          bottom = std::max(bottom, down);
+        }
+      }
+    }
+  }
+  if (left > right) return {};
+  const double slack = 2.0 / DotSprites::kSteps;
+  return {right - left + slack, bottom - top + slack};
+}
+
+// Whether at least `needed` of the dots at[2·k], at[2·k + 1] (k each of
+// the `count` at `dots`, one run) lie within the reach of one another
+// across and down: only so many dots can all cover one pixel fully. The
+// dots are counted in cells of the reach across and down over the clip
+// (those beyond it in the cells at its edges), each cell keeping the count
+// of the run last counted in it: dots that crowd all lie in a block of two
+// cells by two that holds the last of them, and only where one holds
+// enough are their places looked at one by one.
+class Crowds {
+ public:
+  Crowds(const BlendTarget& target, const FullReach& reach)
+      : across_(reach.Across),
+        down_(reach.Down),
+        // A cell a little wider than the reach, whatever the rounding of
+        // the steps to it.
+        perColumn_(1 / (std::max(across_, 1.0) * 1.001)),
+        perRow_(1 / (std::max(down_, 1.0) * 1.001)),
+        left_(target.Clip.left() - target.Dx),
+        top_(target.Clip.top() - target.Dy),
+        columns_(static_cast<int>(target.Clip.width() * perColumn_) + 3),
+        rows_(static_cast<int>(target.Clip.height() * perRow_) + 3),
+        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
+
+  bool Crowd(const std::vector<double>& at, const std::uint32_t* dots, std::size_t count, std::size_t needed) {
+    ++run_;
+    for (std::size_t j = 0; j < count; ++j) {
+      const std::size_t k = dots[j];
+      const int column = CellOf((at[2 * k] - left_) * perColumn_, columns_);
+      const int row = CellOf((at[2 * k + 1] - top_) * perRow_, rows_);
+      Cell& cell = At(column, row);
+      if (cell.Run != run_) cell = {run_, 0};
+      ++cell.Count;
+      if (j + 1 < needed) continue;
+      // The four blocks of two cells by two that hold this one (the ring
+      // of cells around those the dots fall in holds none).
+      const std::uint32_t up = Of(column, row - 1), down = Of(column, row + 1);
+      const std::uint32_t left = Of(column - 1, row), right = Of(column + 1, row);
+      const std::uint32_t here = cell.Count;
+      if (here + up + left + Of(column - 1, row - 1) >= needed || here + up + right + Of(column + 1, row - 1) >= needed ||
+          here + down + left + Of(column - 1, row + 1) >= needed ||
+          here + down + right + Of(column + 1, row + 1) >= needed) {
+        // Enough dots lie near: whether they crowd is the run's places'.
+        return Exactly(at, dots, count, needed);
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Cell {
+    std::uint32_t Run = 0;
+    std::uint32_t Count = 0;
+  };
+  // The cell of a place so many cells from the clip's edge, those beyond it
+  // in the cells at its edges: cells that count more dots than lie within
+  // them only make the count look closer.
+  static int CellOf(double cells, int count) {
+    if (!(cells >= 0)) return 1;
+    return cells >= count - 3 ? count - 2 : static_cast<int>(cells) + 1;
+  }
+  Cell& At(int column, int row) {
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
+  }
+  std::uint32_t Of(int column, int row) {
+    const Cell& cell = At(column, row);
+    return cell.Run == run_ ? cell.Count : 0;
+  }
+  // Whether they crowd, worked out from the run's places: by x, then,
+  // among the dots of each stretch of x that holds enough of them, by y.
+  bool Exactly(const std::vector<double>& at, const std::uint32_t* dots, std::size_t count, std::size_t needed) {
+    xs_.clear();
+    for (std::size_t j = 0; j < count; ++j) xs_.push_back(at[2 * std::size_t{dots[j]}]);
+    std::sort(xs_.begin(), xs_.end());
+    // A stretch that ends where the one looked at before it ended holds no
+    // dot that one did not: it is passed over.
+    std::size_t looked = 0;
+    for (std::size_t i = 0, j = 0; i + needed <= xs_.size(); ++i) {
+      j = std::max(j, i);
+      while (j < xs_.size() && xs_[j] - xs_[i] <= across_) ++j;
+      if (j - i < needed || j <= looked) continue;
+      looked = j;
+      ys_.clear();
+      for (std::size_t d = 0; d < count; ++d) {
+        const double x = at[2 * std::size_t{dots[d]}];
+        if (x >= xs_[i] && x <= xs_[i] + across_) ys_.push_back(at[2 * std::size_t{dots[d]} + 1]);
+      }
+      std::sort(ys_.begin(), ys_.end());
+      for (std::size_t y = 0; y + needed <= ys_.size(); ++y) {
+        if (ys_[y + needed - 1] - ys_[y] <= down_) return true;
+      }
+    }
+    return false;
+  }
+
+  double across_, down_;
+  double perColumn_, perRow_;
+  double left_, top_;
+  int columns_, rows_;
+  std::vector<Cell> cells_;
+  std::uint32_t run_ = 0;
+  std::vector<double> xs_, ys_;
+};
+
+// A pixel of the image as one number, its row in the high half.
+std::int64_t PixelKey(int x, int y) {
+  return static_cast<std::int64_t>(y) * (std::int64_t{1} << 32) + static_cast<std::int64_t>(static_cast<std::uint32_t>(x));
+}
+
+// The pixels some `needed` of the dots (as Crowd takes them) all cover
+// fully, added to `hideable`.
+void CrowdedPixels(const std::vector<double>& at, const std::uint32_t* dots, std::size_t count, std::size_t needed,
+                   DotSprites& sprites, EllipseShape dot, std::vector<std::int64_t>& full,
+                   std::vector<std::int64_t>& hideable) {
+  full.clear();
+  for (std::size_t j = 0; j < count; ++j) {
+    dot.X = at[2 * std::size_t{dots[j]}];
+    dot.Y = at[2 * std::size_t{dots[j]} + 1];
+    const DotSprites::Placed placed = sprites.PlaceOf(dot);
+    if (placed.C == nullptr) continue;
+    const DotSprites::Coverage& c = *placed.C;
+    for (int y = 0; y < c.Height; ++y) {
+      for (int x = 0; x < c.Width; ++x) {
+        if (CoverageAt(c, x, y) == 255) full.push_back(PixelKey(placed.X0 + x, placed.Y0 + y));
+      }
+    }
+  }
+  std::sort(full.begin(), full.end());
+  for (std::size_t i = 0, j = 0; i < full.size(); i = j) {
+    while (j < full.size() && full[j] == full[i]) ++j;
+    if (j - i >= needed) hideable.push_back(full[i]);
+  }
+}
+
+// Whether one of the dots (as Crowd takes them) draws only on pixels in
+// `hideable` (sorted) within the clip.
+bool SomeDotWithin(const std::vector<double>& at, const std::vector<std::uint32_t>& dots, DotSprites& sprites,
+                   EllipseShape dot, const BlendTarget& target, const std::vector<std::int64_t>& hideable) {
+  // The rows and columns that hold the pixels hideable, counted up to each
+  // from the clip's edge: a dot whose image reaches none of them draws on
+  // some pixel that cannot be hidden, and is passed over without being
+  // placed.
+  const QRect& clip = target.Clip;
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(clip.height()) + 1, 0);
+  std::vector<std::uint32_t> columns(static_cast<std::size_t>(clip.width()) + 1, 0);
+  for (std::int64_t key : hideable) {
+    const int x = static_cast<int>(static_cast<std::uint32_t>(key & 0xffffffff)), y = static_cast<int>(key >> 32);
+    if (!clip.contains(x, y)) continue;
+    rows[static_cast<std::size_t>(y - clip.top()) + 1] = 1;
+    columns[static_cast<std::size_t>(x - clip.left()) + 1] = 1;
+  }
+  for (std::size_t i = 1; i < rows.size(); ++i) rows[i] += rows[i - 1];
+  for (std::size_t i = 1; i < columns.size(); ++i) columns[i] += columns[i - 1];
+  // Whether any of the lines from `from` to `to` (from the clip's edge) holds
+  // one.
+  const auto any = [](const std::vector<std::uint32_t>& counted, double from, double to) {
+    const double last = static_cast<double>(counted.size() - 1);
+    if (!(to >= 0 && from < last)) return false;
+    const auto low = static_cast<std::size_t>(std::max(from, 0.0)), high = static_cast<std::size_t>(std::min(to, last - 1));
+    return counted[high + 1] != counted[low];
+  };
+  // How far from its middle a dot's image may reach, its margin and a
+  // pixel's rounding included.
+  const double reachX = dot.Width / 2 + 4, reachY = dot.Height / 2 + 4;
+  const double left = clip.left() - target.Dx, top = clip.top() - target.Dy;
+  for (std::uint32_t k : dots) {
+    const double x = at[2 * std::size_t{k}], y = at[2 * std::size_t{k} + 1];
+    if (!any(rows, y - top - reachY, y - top + reachY) || !any(columns, x - left - reachX, x - left + reachX)) continue;
+    dot.X = x;
+    dot.Y = y;
+    const DotSprites::Placed placed = sprites.PlaceOf(dot);
+    if (placed.C == nullptr) continue;
+    const DotSprites::Coverage& c = *placed.C;
+    bool within = true;
+    for (int r = 0; r < c.Height && within; ++r) {
+      for (int q = 0; q < c.Width && within; ++q) {
+        const int px = placed.X0 + q, py = placed.Y0 + r;
+        if (CoverageAt(c, q, r) == 0 || !clip.contains(px, py)) continue;
+        within = std::binary_search(hideable.begin(), hideable.end(), PixelKey(px, py));
+      }
+    }
+    if (within) return true;
   }
   return false;
+}
+
+// Whether going back through dots each in a colour of their own may leave
+// one out. Going back, the dots the band keeps are marked from the last,
+// those of a colour in a row (the others skipped) a run of that colour:
+// only as many of one run as hide a pixel in that colour, each covering it
+// fully, hide it, and a dot is left out only where every pixel it draws on
+// within the clip is hidden. Where the colour changes at nearly every dot,
+// or the dots of a colour in a row lie apart (a hundred thousand levels,
+// whose colours come close enough to be the same for dozens of levels in
+// turn, each level a dot somewhere on the plot), none is. The look ends
+// where the dots gone through cover the clip `enough` over with none
+// hidden: only those dots are looked at here for a pixel they may hide.
+template <class Hits>
+bool MayHide(const std::vector<std::uint32_t>& fills, const std::vector<double>& at, const EllipseShape& dot,
+             DotSprites& sprites, const BlendTarget& target, const RowBand* band, double enough, Hits&& hitsToHide) {
+  // Beyond this many of a colour in a row, or this many dots of colours in
+  // a row that crowd, they are taken to hide dots rather than sorted: the
+  // look itself goes through them faster.
+  constexpr std::size_t kMostSorted = 256, kMostCrowded = 20000;
+  // Every colour at an opacity needs at least the blends that its alpha
+  // channel needs, which are white's (premultiplied, each of its channels
+  // is the alpha): fewer dots in a row are passed over without a look.
+  const std::size_t fewest = hitsToHide(Rgb(255, 255, 255), dot.FillOpacity);
+  const std::size_t dots = std::min(fills.size(), at.size() / 2);
+  // Where the colour changes at nearly every dot (ten levels in turn),
+  // no run is that long, and nothing more is looked at.
+  bool anyLong = false;
+  for (std::size_t k = 0, inARow = 0; k < dots && !anyLong; ++k) {
+    inARow = k > 0 && fills[k] == fills[k - 1] ? inARow + 1 : 1;
+    anyLong = inARow >= fewest;
+  }
+  if (!anyLong) return false;
+  std::vector<std::uint32_t> kept;
+  const double half = dot.Height / 2;
+  std::size_t k = dots;
+  // The dots the band keeps, from the last back, till `most` of them.
+  const auto keep = [&](double most) {
+    for (; k > 0 && static_cast<double>(kept.size()) < most; --k) {
+      const double y = at[2 * (k - 1) + 1];
+      if (band == nullptr || band->TouchesRows(y - half, y + half, dot.BorderWidth)) {
+        kept.push_back(static_cast<std::uint32_t>(k - 1));
+      }
+    }
+  };
+  std::optional<FullReach> reach;
+  std::optional<Crowds> crowding;
+  std::vector<std::int64_t> full, hideable;
+  std::size_t crowded = 0;
+  // The pixels the runs of the dots kept from `from` on may hide, added to
+  // `hideable`; false where they are taken to hide dots without a look.
+  // `from` is left at the last run's first dot.
+  const auto crowds = [&](std::size_t& from) {
+    for (std::size_t first = from, last = from; first < kept.size(); first = last) {
+      from = first;
+      const std::uint32_t fill = fills[kept[first]];
+      while (last < kept.size() && fills[kept[last]] == fill) ++last;
+      const std::size_t inARow = last - first;
+      if (inARow < fewest) continue;
+      const std::size_t needed = hitsToHide(UnpackedColour(fill), dot.FillOpacity);
+      if (inARow < needed) continue;
+      if (inARow > kMostSorted) return false;
+      if (!reach) reach = FullReachOf(sprites, dot, target);
+      if (reach->Across < 0) return true;
+      if (!crowding) crowding.emplace(target, *reach);
+      if (!crowding->Crowd(at, kept.data() + first, inARow, needed)) continue;
+      crowded += inARow;
+      if (crowded > kMostCrowded) return false;
+      CrowdedPixels(at, kept.data() + first, inARow, needed, sprites, dot, full, hideable);
+    }
+    return true;
+  };
+  // Those the look may mark before it ends are looked at first (a batch
+  // more, as it judges a batch at a time).
+  keep(std::ceil(enough / (dot.Width * dot.Height)) + DotSprites::kBatch);
+  std::size_t from = 0;
+  if (!crowds(from)) return true;
+  if (hideable.empty()) return false;
+  // A pixel hidden there lets the look go on past those dots, through all
+  // the others: where they are fewer than those looked at, they are looked
+  // at too (the last run, which may go on among them, anew); where they are
+  // more (a band's share of a million dots), the look is left to end
+  // early by itself.
+  if (k > 0) {
+    if (k > dots - k) return true;
+    keep(std::numeric_limits<double>::infinity());
+    if (!crowds(from)) return true;
+  }
+  std::sort(hideable.begin(), hideable.end());
+  hideable.erase(std::unique(hideable.begin(), hideable.end()), hideable.end());
+  return SomeDotWithin(at, kept, sprites, dot, target, hideable);
 }
 
 }  // namespace
@@ -592,7 +893,9 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       // Dots that can hide no pixel, with none hidden after them, are all
       // drawn: the look ends here (the shapes before them are drawn too)
       // rather than go through a million dots that hide nothing.
-      if (!fills.empty() && !states.AnyHidden() && !MayHide(fills, dot.FillOpacity, hitsToHide)) break;
+      if (!fills.empty() && !states.AnyHidden() && !MayHide(fills, at, dot, sprites, target, band, enough, hitsToHide)) {
+        break;
+      }
       // Dots each in a colour of their own are, going back, a run for each
       // colour in turn, as if each colour's dots were a run of their own.
       std::uint32_t fill = fills.empty() ? 0 : fills.back();

@@ -179,13 +179,27 @@ class OnePass {
   // A run of dots blended straight in, those one after another at one place
   // (and in one colour) together: placed here a batch at a time, or as going
   // back placed them. Fills: each dot's colour, or none (all the style's).
+  // Dots of a part before the wide lines gone through for those that leave
+  // no trace are left out where those lines settle all their pixels.
   void BlendedDots(const EllipseShape& style, const std::vector<double>& at, const std::vector<std::uint32_t>& fills,
-                   const LookedBack* looked) {
+                   const LookedBack* looked, std::size_t part) {
     segments_.Flush();
     EllipseShape dot = style;
     DotSprites::Placed open;
     const bool coloured = !fills.empty();
+    const SettledUnder* under = part < covered_.First ? Under() : nullptr;
     const auto blend = [&](const DotSprites::Placed& group) {
+      // Where few of the dots looked at lie on pixels settled whole (a
+      // thousand levels' lines bundled tight, the dots spread wide), the
+      // rest are drawn without a look.
+      if (under != nullptr && (looked_ < kDotsToJudgeBy || kFewestSettledDots * settledLooks_ >= looked_)) {
+        ++looked_;
+        if (under->Settled(group.X0, group.Y0, group.X0 + group.C->Width - 1, group.Y0 + group.C->Height - 1)) {
+          ++settledLooks_;
+          settledDots_ += group.Times;
+          return;
+        }
+      }
       if (coloured) dot.FillColour = UnpackedColour(group.Fill);
       sprites_.DrawPlaced(dot, group);
     };
@@ -224,8 +238,17 @@ class OnePass {
     segments_.Flush();
     return sprites_.DirectDots();
   }
+  // How many dots were left out under pixels the wide lines settle.
+  std::size_t SettledDots() const { return settledDots_; }
 
  private:
+  // The pixels the wide lines gone through settle, once asked for; none
+  // where there are none.
+  const SettledUnder* Under() {
+    if (!under_ && direct_) under_.emplace(covered_, *direct_);
+    return under_ && under_->Any() ? &*under_ : nullptr;
+  }
+
   // A run's positions are finite (a drawing keeps no others), and what
   // decides how its shapes are drawn is its style's.
   bool Plain(const ShapeBase& style) const {
@@ -247,6 +270,13 @@ class OnePass {
   LookedBackAll lookedBack_;
   CoveredLines covered_;
   std::optional<SettledPixelsOf> settled_;  // of the wide line being drawn
+  std::optional<SettledUnder> under_;
+  std::size_t settledDots_ = 0;
+  // The places of dots looked at under the wide lines, and those found
+  // settled: after this many, the look goes on only while at least one in
+  // so many is.
+  static constexpr std::size_t kDotsToJudgeBy = 4096, kFewestSettledDots = 8;
+  std::size_t looked_ = 0, settledLooks_ = 0;
 };
 
 }  // namespace
@@ -295,13 +325,14 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
         pass.Lines(*line, *part.At, covered, i);
       } else if (const auto* dot = part.Shape->As<EllipseShape>()) {
         if (pass.BlendsStraight(*dot)) {
-          pass.BlendedDots(*dot, *part.At, *part.Fills, pass.Looked(i));
+          pass.BlendedDots(*dot, *part.At, *part.Fills, pass.Looked(i), i);
         } else {
           pass.PaintedDots(*dot, *part.At, *part.Fills);
         }
       }
     }
     direct = pass.Finish();
+    leftOut += pass.SettledDots();
   }
   painter.restore();
   directlyBlendedDots += direct;
