@@ -164,18 +164,8 @@ struct HeldLetGo : HeldWork {
   }
 };
 
-// A user's click on another window and on w again: the window behind w
-// comes to the front (About, opened for it when w is alone), then w.
-inline void ClickAwayAndBack(Platform::TopWindow& w) {
-  if (Platform::Windows::Count() < 2) {
-    ASSERT_TRUE(TestDriver::ChooseMenuItem("HelpAbout"));
-  }
-  Platform::TopWindow* other = Platform::Windows::Front() == &w ? Platform::Windows::At(1) : Platform::Windows::Front();
-  ASSERT_NE(other, nullptr);
-  other->BringToFront();
-  w.BringToFront();
-  ASSERT_EQ(Platform::Windows::Front(), &w);
-}
+// A user's click on another window and on w again (TestDriver::ClickAwayAndBack).
+inline void ClickAwayAndBack(Platform::TopWindow& w) { ASSERT_TRUE(TestDriver::ClickAwayAndBack(w)); }
 
 // Released, the work of a window that took a new choice while its work
 // was held: the held work was dropped, and the window is at rest.

@@ -107,13 +107,7 @@ class DialogueTest : public AppTest::ShellTest {
   }
   // Another window comes to the front, then the dialogue again.
   static void Reactivate(QuorlaneWindow& w) {
-    if (Platform::Windows::Count() < 2) {
-      ASSERT_TRUE(TestDriver::ChooseMenuItem("HelpAbout"));
-    }
-    Platform::TopWindow* other = Platform::Windows::Front() == &w ? Platform::Windows::At(1) : Platform::Windows::Front();
-    ASSERT_NE(other, nullptr);
-    other->BringToFront();
-    w.BringToFront();
+    ASSERT_TRUE(TestDriver::ClickAwayAndBack(w));
     AwaitWork(w, "a rebuild");
     ASSERT_EQ(Platform::Windows::Front(), &w);
   }

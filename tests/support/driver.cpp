@@ -221,6 +221,15 @@ std::vector<String> AlertsShown() { return Platform::TakeRecordedAlerts(); }
 
 void AnswerNextQuestion(Integer answer) { Platform::QueueChoiceAnswer(answer); }
 
+bool ClickAwayAndBack(Platform::TopWindow& w) {
+  if (Platform::Windows::Count() < 2 && !ChooseMenuItem("HelpAbout")) return false;
+  Platform::TopWindow* other = Platform::Windows::Front() == &w ? Platform::Windows::At(1) : Platform::Windows::Front();
+  if (other == nullptr) return false;
+  other->BringToFront();
+  w.BringToFront();
+  return Platform::Windows::Front() == &w;
+}
+
 void Settle() { Platform::AppShell::ProcessPendingEvents(); }
 
 void CloseAllWindows() {

@@ -140,6 +140,11 @@ std::vector<String> AlertsShown();
 // The answer (index of its buttons) the next question is given.
 void AnswerNextQuestion(Integer answer);
 
+// A user's click on another window and on w again: the window behind w
+// comes to the front (About, opened for it when w is alone), then w. False
+// when no other window came forward or w did not end in front.
+bool ClickAwayAndBack(Platform::TopWindow& w);
+
 // --- housekeeping
 // Lets pending events (deferred view updates, timers due now) run.
 void Settle();
