@@ -56,8 +56,8 @@ bool FileBytes::Next(String& bytes) {
 
 // ---- The text ---------------------------------------------------------------
 
-TextParts::TextParts(FileBytes& bytes, TextEncoding encoding, bool mark, bool mixed)
-    : bytes_(bytes), encoding_(encoding), mark_(mark), mixed_(mixed) {}
+TextParts::TextParts(FileBytes& bytes, TextEncoding encoding, bool mark, bool mixed, std::size_t lastQuote)
+    : bytes_(bytes), encoding_(encoding), mark_(mark), mixed_(mixed), turn_(lastQuote) {}
 
 bool TextParts::Next(String& text, String& split) {
   const std::size_t from = text.size();
@@ -119,11 +119,13 @@ namespace {
 
 // Calls each(text, split) with the text of each part of the file in turn
 // (split as its lines are mixed, else the text again) until it returns
-// false; false when the file could not be read.
+// false; false when the file could not be read. The split is made knowing
+// where the text's last quote stands.
 template <typename Each>
-bool EachPart(const String& path, TextEncoding encoding, bool mark, bool mixed, Each&& each) {
+bool EachPart(const String& path, TextEncoding encoding, bool mark, bool mixed, Each&& each,
+              std::size_t lastQuote = std::string_view::npos) {
   FileBytes bytes(path, nullptr);
-  TextParts parts(bytes, encoding, mark, mixed);
+  TextParts parts(bytes, encoding, mark, mixed, lastQuote);
   String text, split;
   while (parts.Next(text, split)) {
     if (!each(std::string_view(text), mixed ? std::string_view(split) : std::string_view(text))) break;
@@ -191,8 +193,8 @@ struct LineMarks {
 // Whether semicolons separate the fields of the split text, as the reader
 // finds it: each line split at semicolons, and then, if they agree, every
 // byte looked at again.
-bool SemicolonsIn(TextWindow& w, const String& path, TextEncoding encoding, bool mark, bool mixed, char eol,
-                  bool& read) {
+bool SemicolonsIn(TextWindow& w, const String& path, TextEncoding encoding, bool mark, bool mixed,
+                  std::size_t lastQuote, char eol, bool& read) {
   SemicolonReading semicolons(eol);
   for (std::size_t at = w.Begin();;) {
     bool line = false;
@@ -204,9 +206,9 @@ bool SemicolonsIn(TextWindow& w, const String& path, TextEncoding encoding, bool
   }
   if (!semicolons.Widths()) return false;
   bool all = true;
-  read = EachPart(path, encoding, mark, mixed, [&](std::string_view, std::string_view split) {
-    return all = semicolons.Look(split);
-  });
+  read = EachPart(
+      path, encoding, mark, mixed, [&](std::string_view, std::string_view split) { return all = semicolons.Look(split); },
+      lastQuote);
   return all && semicolons.Result();
 }
 
@@ -261,7 +263,7 @@ FileTextFacts FactsOfFile(const String& path, const TextForm& expected) {
   // quotes are followed only where both kinds of line end stand.
   char eol = marks.Return ? '\r' : '\n';
   if (marks.Return && marks.Feed) {
-    LineEndCount count;
+    LineEndCount count(marks.LastQuote);
     read = EachPart(path, encoding, mark, false, [&](std::string_view text, std::string_view) {
       count.Add(text);
       return marks.LoneFeed || !count.ReturnOutside();
@@ -273,11 +275,12 @@ FileTextFacts FactsOfFile(const String& path, const TextForm& expected) {
 
   // The separators, from the start of the text as split.
   FileBytes bytes(path, nullptr);
-  TextParts parts(bytes, encoding, mark, facts.Mixed);
+  facts.LastQuote = marks.LastQuote;
+  TextParts parts(bytes, encoding, mark, facts.Mixed, marks.LastQuote);
   TextWindow w(parts, facts.Mixed);
   char detected = ',', heading = ',';
   while (!SeparatorsOfStart(w.Split(), w.AtEnd(), eol, marks.LastQuote, detected, heading)) w.More();
-  const bool semicolons = SemicolonsIn(w, path, encoding, mark, facts.Mixed, eol, read);
+  const bool semicolons = SemicolonsIn(w, path, encoding, mark, facts.Mixed, marks.LastQuote, eol, read);
   if (!read || parts.Failed()) return facts;
   facts.Layout = LayoutFrom(eol, semicolons, detected, heading);
   facts.Found = true;

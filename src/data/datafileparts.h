@@ -49,13 +49,15 @@ struct FileTextFacts {
   bool Found = false;
   bool Mixed = false;
   TextLayout Layout;
+  std::size_t LastQuote = std::string_view::npos;  // where the text's last quote stands
 };
 FileTextFacts FactsOfFile(const String& path, const TextForm& expected);
 
-// The text of a file's bytes a part at a time, in its encoding.
+// The text of a file's bytes a part at a time, in its encoding; lastQuote:
+// where the whole text's last quote stands (npos for none).
 class TextParts {
  public:
-  TextParts(FileBytes& bytes, TextEncoding encoding, bool mark, bool mixed);
+  TextParts(FileBytes& bytes, TextEncoding encoding, bool mark, bool mixed, std::size_t lastQuote);
   // Appends the text of the next part (a byte or more) to text, and when
   // the lines are mixed its split form to split; false at the text's end.
   bool Next(String& text, String& split);

@@ -722,7 +722,7 @@ class SavedText {
     Kept made = Kept::Made;
     if (way <= KeptQuoted) {
       FileBytes bytes(path_, held_);
-      TextParts parts(bytes, table_.Form().Encoding, table_.Form().ByteOrderMark, facts_.Mixed);
+      TextParts parts(bytes, table_.Form().Encoding, table_.Form().ByteOrderMark, facts_.Mixed, facts_.LastQuote);
       TextWindow window(parts, facts_.Mixed);
       unclosed_.Kept = unclosed_.Changed = false;
       made = KeptText(table_, window, facts_.Layout, quote, unclosed_, out);

@@ -119,8 +119,11 @@ bool LinesEndAtCarriageReturns(std::string_view s) {
   if (!hasCr) return false;
   if (s.find('\n') == std::string_view::npos) return true;
   QuoteTrack quotes;
-  for (char c : s)
-    if (!quotes.Next(c) && c == '\r') return true;
+  QuotesAhead ahead(s);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (!quotes.Next(c, quotes.MayOpen(c) && ahead.After(i)) && c == '\r') return true;
+  }
   return false;
 }
 
@@ -157,44 +160,53 @@ bool HasLoneFeed(std::string_view s, char before) {
   return LoneFeedIn(s, 1, s.size());
 }
 
+void LineEndCount::Counts::Take(char c, bool another) {
+  if (returnBefore) {
+    returnBefore = false;
+    if (c == '\n') {
+      ++crLf;
+      quotes.Next(c, another);
+      return;
+    }
+    ++loneReturns;
+  }
+  if (quotes.Next(c, another)) return;
+  if (c == '\r') returnBefore = true;  // the next character tells whether a line feed follows
+  else if (c == '\n') ++loneFeeds;
+}
+
 void LineEndCount::Add(std::string_view s) {
   // Counted in locals, which the text's bytes cannot alias.
-  Integer crLf = crLf_, loneReturns = loneReturns_, loneFeeds = loneFeeds_;
-  QuoteTrack quotes = quotes_;
-  std::size_t i = 0;
-  if (returnBefore_ && !s.empty()) {
-    returnBefore_ = false;
-    if (s[0] == '\n') {
-      ++crLf;
-      quotes.Next(s[0]);
-      i = 1;
-    } else {
-      ++loneReturns;
-    }
-  }
-  for (; i < s.size(); ++i) {
+  Counts counts = counts_;
+  std::optional<Counts> alone = alone_;
+  for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
-    if (quotes.Next(c)) continue;
-    if (c == '\r') {
-      if (i + 1 == s.size()) returnBefore_ = true;  // the next piece tells whether a line feed follows
-      else if (s[i + 1] == '\n') {
-        ++crLf;
-        quotes.Next(s[++i]);
-      } else {
-        ++loneReturns;
-      }
-    } else if (c == '\n') {
-      ++loneFeeds;
+    if (c != '"') {
+      counts.Take(c, true);
+      if (alone) alone->Take(c, true);
+      continue;
     }
+    // a quote after the one that may have opened nothing: it opened
+    alone.reset();
+    bool another = true;
+    if (counts.quotes.MayOpen(c)) {
+      if (known_) {
+        another = lastQuote_ != std::string_view::npos && at_ + i < lastQuote_;
+      } else {
+        alone = counts;
+        alone->Take(c, false);
+      }
+    }
+    counts.Take(c, another);
   }
-  crLf_ = crLf;
-  loneReturns_ = loneReturns;
-  loneFeeds_ = loneFeeds;
-  quotes_ = quotes;
+  counts_ = counts;
+  alone_ = alone;
+  at_ += s.size();
 }
 
 bool LineEndCount::Mixed() const {
-  return DataFiles::Detail::Mixed(crLf_, loneReturns_ + (returnBefore_ ? 1 : 0), loneFeeds_);
+  const Counts& now = Now();
+  return DataFiles::Detail::Mixed(now.crLf, now.loneReturns + (now.returnBefore ? 1 : 0), now.loneFeeds);
 }
 
 bool MixedLineEnds(std::string_view s, bool onEveryCore) {
@@ -223,23 +235,53 @@ bool MixedLineEnds(std::string_view s, bool onEveryCore) {
 }
 
 String WithReturnsForFeeds(std::string_view s) {
-  ReturnsForFeeds turn;
+  // A line feed after one made a carriage return stands after a carriage
+  // return too, and stays.
   String out(s);
-  turn.Turn(out, 0);
+  QuoteTrack quotes;
+  QuotesAhead ahead(s);
+  char last = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (!quotes.Next(c, quotes.MayOpen(c) && ahead.After(i)) && c == '\n' && last != '\r') out[i] = '\r';
+    last = out[i];
+  }
   return out;
 }
 
 void ReturnsForFeeds::Turn(String& text, std::size_t from) {
-  // A line feed after one made a carriage return stands after a carriage
-  // return too, and stays.
   QuoteTrack quotes = quotes_;
   char last = last_;
   for (std::size_t i = from; i < text.size(); ++i) {
-    if (!quotes.Next(text[i]) && text[i] == '\n' && last != '\r') text[i] = '\r';
+    const char c = text[i];
+    bool another = true;
+    if (c == '"' && pending_ != std::string_view::npos) {
+      // The quote taken to open nothing opened: the line feeds after it
+      // stood inside quotes, and stay.
+      for (const std::size_t at : turned_) text[at] = '\n';
+      turned_.clear();
+      quotes = quotesBefore_;
+      for (std::size_t k = pending_; k < i; ++k) quotes.Next(text[k], true);
+      last = text[i - 1];
+      pending_ = std::string_view::npos;
+    } else if (quotes.MayOpen(c)) {
+      if (known_) {
+        another = lastQuote_ != std::string_view::npos && at_ + (i - from) < lastQuote_;
+      } else {
+        pending_ = i;
+        quotesBefore_ = quotes;
+        another = false;
+      }
+    }
+    if (!quotes.Next(c, another) && c == '\n' && last != '\r') {
+      text[i] = '\r';
+      if (pending_ != std::string_view::npos) turned_.push_back(i);
+    }
     last = text[i];
   }
   quotes_ = quotes;
   last_ = last;
+  at_ += text.size() - from;
 }
 
 namespace {
@@ -266,71 +308,92 @@ void SemicolonWatch::Add(std::string_view text) {
   // Quotes open and close wherever they stand for the semicolons and the
   // lines that hold them, as SemicolonReading counts them; the line end is
   // chosen as LinesEndAtCarriageReturns and MixedLineEnds choose it, with
-  // quotes that open only where a field may start (ends_).
+  // quotes that open only where a field may start and another quote
+  // follows (ends_).
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {
-    // The bytes up to the next quote, semicolon or line end only make
-    // their line not blank, unless they are all spaces.
     const char* q = NextMark(p, end);
     if (q > p) {
-      afterReturn_ = returnOutsideBefore_ = false;
-      ends_.Passed(q[-1]);
-    }
-    if (q > p && (feeds_.Blank || returns_.Blank || any_.Blank) &&
-        std::find_if(p, q, [](char c) { return c != ' '; }) != q) {
-      feeds_.Mark();
-      returns_.Mark();
-      any_.Mark();
+      now_.Pass(p, q);
+      if (alone_) alone_->Pass(p, q);
     }
     if (q == end) break;
     p = q + 1;
-    const bool afterReturn = afterReturn_, returnOutsideBefore = returnOutsideBefore_;
-    afterReturn_ = returnOutsideBefore_ = false;
-    const bool outside = !ends_.Next(*q);
-    switch (*q) {
-      case '"':
-        quoted_ = !quoted_;
-        feeds_.Mark();
-        returns_.Mark();
-        any_.Mark();
-        break;
-      case ';':
-        feeds_.Semicolon(quoted_);
-        returns_.Semicolon(quoted_);
-        any_.Semicolon(quoted_);
-        break;
-      case '\n': {
-        hasFeed_ = true;
-        if (returnOutsideBefore) ++crLf_;
-        else if (outside) ++loneFeeds_;
-        // A line feed on its own outside quotes is read as a carriage
-        // return where the line ends are mixed.
-        const bool turned = outside && !afterReturn;
-        afterReturn_ = turned;
-        if (!quoted_) {
-          feeds_.End();
-          if (turned) any_.End();
-        }
-        break;
-      }
-      case '\r':
-        hasReturn_ = true;
-        afterReturn_ = true;
-        if (outside) {
-          returnOutside_ = returnOutsideBefore_ = true;
-          ++returnsOutside_;
-        }
-        if (!quoted_) {
-          returns_.End();
-          any_.End();
-        }
-        break;
+    if (*q != '"') {
+      now_.Take(*q, true);
+      if (alone_) alone_->Take(*q, true);
+      continue;
     }
+    // a quote after the one that may have opened nothing: it opened
+    alone_.reset();
+    if (now_.ends_.MayOpen(*q)) {
+      alone_ = now_;
+      alone_->Take(*q, false);
+    }
+    now_.Take(*q, true);
   }
 }
 
-bool SemicolonWatch::MayRead() {
+void SemicolonWatch::State::Pass(const char* p, const char* q) {
+  // The bytes only make their line not blank, unless they are all spaces.
+  afterReturn_ = returnOutsideBefore_ = false;
+  ends_.Passed(q[-1]);
+  if ((feeds_.Blank || returns_.Blank || any_.Blank) && std::find_if(p, q, [](char c) { return c != ' '; }) != q) {
+    feeds_.Mark();
+    returns_.Mark();
+    any_.Mark();
+  }
+}
+
+void SemicolonWatch::State::Take(char c, bool another) {
+  const bool afterReturn = afterReturn_, returnOutsideBefore = returnOutsideBefore_;
+  afterReturn_ = returnOutsideBefore_ = false;
+  const bool outside = !ends_.Next(c, another);
+  switch (c) {
+    case '"':
+      quoted_ = !quoted_;
+      feeds_.Mark();
+      returns_.Mark();
+      any_.Mark();
+      break;
+    case ';':
+      feeds_.Semicolon(quoted_);
+      returns_.Semicolon(quoted_);
+      any_.Semicolon(quoted_);
+      break;
+    case '\n': {
+      hasFeed_ = true;
+      if (returnOutsideBefore) ++crLf_;
+      else if (outside) ++loneFeeds_;
+      // A line feed on its own outside quotes is read as a carriage
+      // return where the line ends are mixed.
+      const bool turned = outside && !afterReturn;
+      afterReturn_ = turned;
+      if (!quoted_) {
+        feeds_.End();
+        if (turned) any_.End();
+      }
+      break;
+    }
+    case '\r':
+      hasReturn_ = true;
+      afterReturn_ = true;
+      if (outside) {
+        returnOutside_ = returnOutsideBefore_ = true;
+        ++returnsOutside_;
+      }
+      if (!quoted_) {
+        returns_.End();
+        any_.End();
+      }
+      break;
+  }
+}
+
+bool SemicolonWatch::MayRead() { return alone_ ? alone_->MayRead() : now_.MayRead(); }
+
+bool SemicolonWatch::State::MayRead() {
   // The line end its reading takes, as LinesEndAtCarriageReturns and
   // MixedLineEnds find it.
   const bool mixed = Mixed(crLf_, returnsOutside_ - crLf_, loneFeeds_);

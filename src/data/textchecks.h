@@ -2,7 +2,9 @@
 // What a data text is before it is split into fields: its encoding, whether
 // it is text at all, its line end and its separator.
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -27,14 +29,21 @@ bool IsBlankText(std::string_view s);
 // Whether a text stands inside quotes, followed a character at a time as
 // the reading splits fields: a quote opens a quoted text only where a field
 // may start (at a line's start, or after a tab, a comma, a semicolon or a
-// blank); one inside a field ("5\"", "a\"b") is an ordinary character.
-// Inside the quotes a doubled quote stays inside and a lone one closes them.
+// blank) and another quote follows it somewhere in the whole text; one
+// inside a field ("5\"", "a\"b"), or the text's last, is an ordinary
+// character. Inside the quotes a doubled quote stays inside and a lone one
+// closes them.
 class QuoteTrack {
  public:
-  // Takes the next character; whether the text is inside quotes after it.
-  bool Next(char c) {
+  // Whether c, taken next, is a quote that opens a quoted text if another
+  // quote follows it.
+  bool MayOpen(char c) const { return c == '"' && !quoted_ && (closed_ || StartsField(last_)); }
+  // Takes the next character, another telling whether a quote follows it
+  // in the whole text (it matters only where MayOpen); whether the text is
+  // inside quotes after it.
+  bool Next(char c, bool another) {
     if (c == '"') {
-      const bool opens = !quoted_ && (closed_ || StartsField(last_));
+      const bool opens = another && MayOpen(c);
       closed_ = quoted_;
       quoted_ = opens;
     } else {
@@ -57,6 +66,26 @@ class QuoteTrack {
   bool quoted_ = false, closed_ = false;  // closed_: the character before closed the quotes
   char last_ = 0;
 };
+
+// Whether a quote follows the one at offset at of a whole text: each look
+// goes on from where the one before stopped, so that all of them together
+// pass over the text once at most, and a text with no quote is never
+// looked through.
+class QuotesAhead {
+ public:
+  explicit QuotesAhead(std::string_view s) : s_(s) {}
+  bool After(std::size_t at) {
+    if (next_ == std::string_view::npos) return false;
+    if (next_ > at) return true;
+    next_ = s_.find('"', at + 1);
+    return next_ != std::string_view::npos;
+  }
+
+ private:
+  std::string_view s_;
+  std::size_t next_ = 0;  // a quote's offset (npos: none after the last look)
+};
+
 // Carriage returns end the lines (else line feeds do).
 bool LinesEndAtCarriageReturns(std::string_view s);
 // Whether the lines of a text end in both ways: line feeds on their own
@@ -75,30 +104,60 @@ String WithReturnsForFeeds(std::string_view s);
 bool HasLoneFeed(std::string_view s, char before);
 
 // The line ends of a text outside quotes, counted a piece at a time as
-// MixedLineEnds counts them in the whole.
+// MixedLineEnds counts them in the whole. Given where the whole text's last
+// quote stands (npos for none), each quote is known to open or not as it
+// passes; else a quote that may open is followed both ways until the next
+// quote tells (it opened) or the text ends (it did not).
 class LineEndCount {
  public:
+  LineEndCount() = default;
+  explicit LineEndCount(std::size_t lastQuote) : known_(true), lastQuote_(lastQuote) {}
   void Add(std::string_view piece);
   // Whether the lines end in both ways, once the last piece is added.
   bool Mixed() const;
-  // A carriage return outside quotes, so far.
-  bool ReturnOutside() const { return crLf_ + loneReturns_ > 0 || returnBefore_; }
+  // A carriage return outside quotes, so far (were the text to end here).
+  bool ReturnOutside() const { return Now().ReturnOutside(); }
 
  private:
-  Integer crLf_ = 0, loneReturns_ = 0, loneFeeds_ = 0;
-  QuoteTrack quotes_;
-  bool returnBefore_ = false;  // the piece before ended in one outside quotes
+  struct Counts {
+    Integer crLf = 0, loneReturns = 0, loneFeeds = 0;
+    QuoteTrack quotes;
+    bool returnBefore = false;  // the character before is a carriage return outside quotes
+    void Take(char c, bool another);
+    bool ReturnOutside() const { return crLf + loneReturns > 0 || returnBefore; }
+  };
+  const Counts& Now() const { return alone_ ? *alone_ : counts_; }
+  // counts_: every quote that may open opened; alone_: the last one that
+  // may have opened nothing, no quote being seen after it.
+  Counts counts_;
+  std::optional<Counts> alone_;
+  bool known_ = false;
+  std::size_t lastQuote_ = std::string_view::npos, at_ = 0;
 };
 
 // WithReturnsForFeeds a piece at a time: Turn changes the text from offset
-// from on, the text before it being the pieces turned before.
+// from on, the text before it being the pieces turned before. Given where
+// the whole text's last quote stands (npos for none), each quote is known to
+// open or not as it passes; else a quote that may open is taken to open
+// nothing until a later quote shows that it did, and the line feeds turned
+// after it are turned back: the text from that quote on must then still be
+// there.
 class ReturnsForFeeds {
  public:
+  ReturnsForFeeds() = default;
+  explicit ReturnsForFeeds(std::size_t lastQuote) : known_(true), lastQuote_(lastQuote) {}
   void Turn(String& text, std::size_t from);
 
  private:
   QuoteTrack quotes_;
   char last_ = 0;
+  bool known_ = false;
+  std::size_t lastQuote_ = std::string_view::npos, at_ = 0;
+  // A quote taken to open nothing: where it stands in the text (npos for
+  // none), quotes_ before it, and the line feeds turned since.
+  std::size_t pending_ = std::string_view::npos;
+  QuoteTrack quotesBefore_;
+  std::vector<std::size_t> turned_;
 };
 
 // The separator of the heading line: a tab, a comma or a space.
@@ -143,15 +202,27 @@ class SemicolonWatch {
       Blank = true;
     }
   };
-  // any_: the lines of the text read as one of mixed line ends, for which
-  // the line ends outside quotes are counted.
-  Lines feeds_, returns_, any_;
-  QuoteTrack ends_;
-  // afterReturn_: the character before is a carriage return, or a line
-  // feed read as one; returnOutsideBefore_: it is a carriage return outside quotes.
-  bool quoted_ = false, hasFeed_ = false, hasReturn_ = false, returnOutside_ = false, afterReturn_ = false,
-       returnOutsideBefore_ = false;
-  Integer returnsOutside_ = 0, crLf_ = 0, loneFeeds_ = 0;
+  struct State {
+    // any_: the lines of the text read as one of mixed line ends, for which
+    // the line ends outside quotes are counted.
+    Lines feeds_, returns_, any_;
+    QuoteTrack ends_;
+    // afterReturn_: the character before is a carriage return, or a line
+    // feed read as one; returnOutsideBefore_: it is a carriage return outside quotes.
+    bool quoted_ = false, hasFeed_ = false, hasReturn_ = false, returnOutside_ = false, afterReturn_ = false,
+         returnOutsideBefore_ = false;
+    Integer returnsOutside_ = 0, crLf_ = 0, loneFeeds_ = 0;
+    // The bytes from p to q, none a quote, semicolon or line end.
+    void Pass(const char* p, const char* q);
+    // A quote, semicolon or line end; another: a quote follows it.
+    void Take(char c, bool another);
+    bool MayRead();
+  };
+  // now_: every quote that may open a quoted text for the line ends opened;
+  // alone_: the last one that may have opened nothing, no quote being seen
+  // after it.
+  State now_;
+  std::optional<State> alone_;
 };
 
 bool StartsWithUtf8Mark(std::string_view text);

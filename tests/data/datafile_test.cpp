@@ -216,6 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"a quote inside a heading before a quoted one", "a\"b,\"c d\"\n1,2\n", {{"a\"b", "c d"}, {"1", "2"}}},
         LineCase{"a doubled quote beside a CR in quotes of an LF file", "a,b\n\"x\"\"\ry\",2\n",
                  {{"a", "b"}, {"x\"\ry", "2"}}},
+        // a quote with no quote after it opens nothing, and hides no line end
+        LineCase{"an inch mark after a blank in a CR LF file", "a,Size \"\r\n1,2\r\n3,4\r\n",
+                 {{"a", "Size \""}, {"1", "2"}, {"3", "4"}}},
+        LineCase{"a quote never closed opening a field of a CR LF file", "a,\"open\r\n1,2\r\n3,4\r\n",
+                 {{"a", "\"open"}, {"1", "2"}, {"3", "4"}}},
+        LineCase{"an inch mark after a blank among mixed line ends", "a,Size \"\n1,2\r\n3,4\n",
+                 {{"a", "Size \""}, {"1", "2"}, {"3", "4"}}},
+        // one that a later quote closes still holds a carriage return
+        LineCase{"a quote after a blank holding a CR of an LF file", "a,b \"x\ry\"\n1,2\n",
+                 {{"a", "b \"x\ry\""}, {"1", "2"}}},
         LineCase{"byte order mark", "\xEF\xBB\xBFid,v\n1,2\n", {{"id", "v"}, {"1", "2"}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) {
       String n;
@@ -1189,6 +1199,10 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       {"mixed line ends", "a,b\r\n1,2\n3,4\r5,6\r\n", 1, 1, "40", "a,b\r\n1,2\n3,40\r5,6\r\n"},
       {"the last line of mixed line ends", "a,b\n1,2\r\n3,4", 1, 0, "\"", "a,b\n1,2\r\n\"\"\"\",4"},
       {"a quote inside a heading of a CR LF file", "a,Size (\")\r\n1,2\r\n", 0, 1, "3", "a,Size (\")\r\n1,3\r\n"},
+      {"an inch mark after a blank in a CR LF file", "a,Size \"\r\n1,2\r\n3,4\r\n", 1, 1, "5",
+       "a,Size \"\r\n1,2\r\n3,5\r\n"},
+      {"an inch mark after a blank among mixed line ends", "a,Size \"\n1,2\r\n3,4\n", 0, 1, "20",
+       "a,Size \"\n1,20\r\n3,4\n"},
   };
   for (const EditCase& c : cases) {
     const String saved = SavedAfter(c);
@@ -1219,6 +1233,8 @@ TEST(DataFileKept, AQuoteNeverClosedStaysAnOrdinaryCharacter) {
        [](CellTable& t) { t.ReorderRows({1, 0}); }, "a,b\n2,\"\"\"open\"\n\"q\",1\n"},
       {"in the heading line", "\"a,b\n1,2\n", [](CellTable& t) { t.SetCell(0, 1, "\""); },
        "\"\"\"a\",b\n1,\"\"\"\"\n"},
+      {"opening a heading of a CR LF file", "a,\"open\r\n1,2\r\n3,4\r\n", [](CellTable& t) { t.SetCell(0, 0, "7"); },
+       "a,\"\"\"open\"\r\n7,2\r\n3,4\r\n"},
   };
   for (const auto& c : cases) {
     CellTable edited = ReadDataText(c.file).Table;

@@ -176,6 +176,70 @@ TEST(LineEndChecks, PiecesOfATextFindWhatTheWholeFinds) {
   }
 }
 
+// A quote with no quote after it in the whole text opens nothing, wherever
+// it stands (after a blank, opening a field): the line ends after it are
+// seen. One that a later quote follows still holds those before that.
+TEST(LineEndChecks, AQuoteWithNoQuoteAfterItHidesNoLineEnd) {
+  const struct {
+    std::string text;
+    bool returnOutside, mixed;
+    std::string turned;
+  } cases[] = {
+      {"a,Size \"\r\n1,2\r\n", true, false, "a,Size \"\r\n1,2\r\n"},
+      {"a,\"open\r\n1,2\r\n", true, false, "a,\"open\r\n1,2\r\n"},
+      {"a,Size \"\n1,2\r\n3,4\n", true, true, "a,Size \"\r1,2\r\n3,4\r"},
+      {"a,\"x\"\n1,2\r\n3,\"4\n", true, true, "a,\"x\"\r1,2\r\n3,\"4\r"},
+      {"a,b \"x\ry\"\n1,2\n", false, false, "a,b \"x\ry\"\n1,2\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = testing::PrintToString(c.text);
+    EXPECT_EQ(DataFiles::Detail::LinesEndAtCarriageReturns(c.text), c.returnOutside) << what;
+    EXPECT_EQ(DataFiles::Detail::MixedLineEnds(c.text), c.mixed) << what;
+    EXPECT_EQ(DataFiles::Detail::MixedLineEnds(c.text, true), c.mixed) << what;
+    if (c.mixed) {
+      EXPECT_EQ(DataFiles::Detail::WithReturnsForFeeds(c.text), c.turned) << what;
+    }
+  }
+}
+
+// Cut in three anywhere, and told where the whole text's last quote stands
+// or not, a text's pieces find the line ends the whole finds.
+TEST(LineEndChecks, PiecesToldOfTheLastQuoteOrNotFindWhatTheWholeFinds) {
+  std::mt19937 draws(20261229);
+  const auto draw = [&draws](std::size_t n) { return static_cast<std::size_t>(draws() % n); };
+  const std::string bytes = "a\"\r\n, ;";
+  for (int k = 0; k < 20000; ++k) {
+    std::string text;
+    for (std::size_t n = draw(24); n > 0; --n) text += bytes[draw(bytes.size())];
+    std::size_t cuts[] = {draw(text.size() + 1), draw(text.size() + 1)};
+    if (cuts[0] > cuts[1]) std::swap(cuts[0], cuts[1]);
+    const std::string_view whole(text);
+    const std::string_view pieces[] = {whole.substr(0, cuts[0]), whole.substr(cuts[0], cuts[1] - cuts[0]),
+                                       whole.substr(cuts[1])};
+    for (const bool told : {false, true}) {
+      const std::size_t last = text.rfind('"');
+      DataFiles::Detail::LineEndCount count =
+          told ? DataFiles::Detail::LineEndCount(last) : DataFiles::Detail::LineEndCount();
+      DataFiles::Detail::ReturnsForFeeds turn =
+          told ? DataFiles::Detail::ReturnsForFeeds(last) : DataFiles::Detail::ReturnsForFeeds();
+      std::string turned;
+      for (const std::string_view piece : pieces) {
+        count.Add(piece);
+        const std::size_t from = turned.size();
+        turned += piece;
+        turn.Turn(turned, from);
+      }
+      const std::string what = testing::PrintToString(text) + " cut at " + std::to_string(cuts[0]) + " and " +
+                               std::to_string(cuts[1]) + (told ? ", told" : "");
+      EXPECT_EQ(count.Mixed(), DataFiles::Detail::MixedLineEnds(text)) << what;
+      if (text.find('\n') != std::string::npos && text.find('\r') != std::string::npos) {
+        EXPECT_EQ(count.ReturnOutside(), DataFiles::Detail::LinesEndAtCarriageReturns(text)) << what;
+      }
+      EXPECT_EQ(turned, DataFiles::Detail::WithReturnsForFeeds(text)) << what;
+    }
+  }
+}
+
 // A text made of lines with the same number of semicolons, in fields with
 // quotes, blanks and tabs, under each line end, now and then with a byte
 // changed, and now and then with line ends of each kind mixed: whatever it
