@@ -380,14 +380,8 @@ void QuorlaneWindow::Show(const Dialogue::DialogueResult& result, std::optional<
     // The log shows the lines of the last build only.
     LogField->SetText("");
     for (const String& line : result.Log) AddLog(line);
-    if (conjectures) {
-      // The page replaced, as long to free as to show, is let go beside.
-      Platform::PanelText shown = ConjectureField->Exchange(std::move(*conjectures));
-      const Integer characters = shown.Characters();
-      BesideWork::LetGo(std::move(shown), characters);
-    } else {
-      ConjectureField->SetText(result.Conjectures);
-    }
+    if (conjectures) ConjectureField->SetText(std::move(*conjectures));
+    else ConjectureField->SetText(result.Conjectures);
     pageAtBuild_ = jobPage_;
     inputsAtBuild_ = jobInputs_;
   }

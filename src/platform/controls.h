@@ -206,11 +206,8 @@ class PanelText {
   PanelText(PanelText&&) noexcept;
   PanelText& operator=(PanelText&&) noexcept;
   ~PanelText();
-  // The characters it holds: what it takes to free.
-  Integer Characters() const;
 
  private:
-  PanelText();
   friend class TextPanel;
   struct Made;
   std::unique_ptr<Made> made_;
@@ -225,10 +222,6 @@ class TextPanel : public ControlBase {
   void SetText(const String& text);
   // Shows the text made ready as SetText shows it; a text is shown once.
   void SetText(PanelText text);
-  // The same, handing back the text it replaces, belonging to no thread, to
-  // be freed where the caller likes (a large text takes as long to free as
-  // to show).
-  PanelText Exchange(PanelText text);
   void AppendText(const String& text);
   void SetReadOnly(bool readOnly);
   std::function<void()> OnTextChange;

@@ -438,28 +438,6 @@ TEST_F(ControlEvents, ATextMadeAndNeverShownIsFreedWhereverItIs) {
   EXPECT_FALSE(made.has_value());
 }
 
-// A text shown in the place of another hands that one back whole, to be
-// freed on another thread, and the panel goes on as a panel.
-TEST_F(ControlEvents, ATextAPanelReplacesIsHandedBackToBeFreedWhereverItIs) {
-  auto w = Open<CountingWindow>();
-  auto& panel = Control<TextPanel>(*w, "Panel");
-  const String first = NumberedLines(2000, "\n");
-  panel.SetText(first);
-  const Integer characters = PanelText(first).Characters();
-  ASSERT_GT(characters, 2000 * 10);
-  const int before = w->panelChanges;
-  std::optional<PanelText> replaced(std::in_place, panel.Exchange(PanelText("second")));
-  EXPECT_EQ(panel.Text(), "second");
-  EXPECT_EQ(w->panelChanges, before + 1) << "one text-change per write";
-  EXPECT_EQ(replaced->Characters(), characters) << "the text shown before";
-  std::thread([&replaced] { replaced.reset(); }).join();
-  TestDriver::Settle();
-  panel.Type("z");
-  EXPECT_EQ(panel.Text(), "secondz");
-  panel.SetText(PanelText("a\rb"));
-  EXPECT_EQ(panel.Text(), "a\rb");
-}
-
 TEST_F(ControlEvents, TabPanelRaisesChangeWithTheShownCaptionAndShowsOnlyItsOwnControls) {
   auto w = Open<CountingWindow>();
   auto& tabs = Control<TabStrip>(*w, "Tabs");

@@ -1,7 +1,6 @@
 // The multi-line text panel, on the framework's plain-text editor, and the
 // texts made ready for it on another thread.
 
-#include <QAbstractTextDocumentLayout>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -61,21 +60,14 @@ PanelText::PanelText(const String& text) : made_(std::make_unique<Made>()) {
   document.moveToThread(nullptr);
 }
 
-PanelText::PanelText() : made_(std::make_unique<Made>()) {}
 PanelText::PanelText(PanelText&&) noexcept = default;
 PanelText& PanelText::operator=(PanelText&&) noexcept = default;
 PanelText::~PanelText() = default;
 
-Integer PanelText::Characters() const {
-  return made_ && made_->document ? made_->document->characterCount() : 0;
-}
-
-namespace {
-
-// Shows a document made ready in the panel's edit, which takes it; returns
-// the one it showed, which nothing owns now.
-QTextDocument* ShowDocument(PanelWidget* edit, QTextDocument* document) {
+void TextPanel::SetText(PanelText text) {
+  auto* edit = static_cast<PanelWidget*>(Native().widget.data());
   QTextDocument* shown = edit->document();
+  QTextDocument* document = text.made_->document.release();
   document->moveToThread(edit->thread());
   // What the panel has set on its document (font, tab stops, margin) holds
   // for the new one; the wrapping the panel sets again itself.
@@ -83,38 +75,16 @@ QTextDocument* ShowDocument(PanelWidget* edit, QTextDocument* document) {
   document->setDefaultTextOption(shown->defaultTextOption());
   document->setDocumentMargin(shown->documentMargin());
   document->setUndoRedoEnabled(shown->isUndoRedoEnabled());
-  // The panel's text control owns the document it shows.
+  // The panel's text control owns the document it shows. The one it lets go
+  // of is deleted once this event has been answered, not within it: freeing
+  // a large text takes as long as showing it.
   document->setParent(shown->parent());
   shown->setParent(nullptr);
   edit->writing = true;
   edit->setDocument(document);
   edit->writing = false;
-  return shown;
-}
-
-}  // namespace
-
-void TextPanel::SetText(PanelText text) {
-  QTextDocument* shown =
-      ShowDocument(static_cast<PanelWidget*>(Native().widget.data()), text.made_->document.release());
-  // Deleted once this event has been answered, not within it: freeing a
-  // large text takes as long as showing it.
   shown->deleteLater();
   if (!Quiet() && OnTextChange) OnTextChange();
-}
-
-PanelText TextPanel::Exchange(PanelText text) {
-  QTextDocument* shown =
-      ShowDocument(static_cast<PanelWidget*>(Native().widget.data()), text.made_->document.release());
-  // Nothing reaches it any more: no signal, no event, no thread.
-  QObject::disconnect(shown, nullptr, nullptr, nullptr);
-  if (QAbstractTextDocumentLayout* layout = shown->documentLayout())
-    QObject::disconnect(layout, nullptr, nullptr, nullptr);
-  shown->moveToThread(nullptr);
-  PanelText old;
-  old.made_->document.reset(shown);
-  if (!Quiet() && OnTextChange) OnTextChange();
-  return old;
 }
 
 void TextPanel::AppendText(const String& text) { SetText(Text() + text); }
