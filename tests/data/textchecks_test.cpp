@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textchecks_test {
 
@@ -145,6 +146,27 @@ TEST(LineEndChecks, ALoneLineFeedAnywhereAmongCrLfIsFound) {
   EXPECT_FALSE(DataFiles::Detail::MixedLineEnds("a,b\r1\n1,2\r3,4\r"));
 }
 
+// The pieces of text given one after the other to count and to turn find
+// the line ends the whole text finds: whether they are mixed, whether a
+// carriage return stands outside quotes, and which line feeds a text of
+// mixed line ends reads as carriage returns.
+void ExpectPiecesFindWhatTheWholeFinds(const std::string& text, const std::vector<std::string_view>& pieces,
+                                       DataFiles::Detail::LineEndCount count, DataFiles::Detail::ReturnsForFeeds turn,
+                                       const std::string& what) {
+  std::string turned;
+  for (const std::string_view piece : pieces) {
+    count.Add(piece);
+    const std::size_t from = turned.size();
+    turned += piece;
+    turn.Turn(turned, from);
+  }
+  EXPECT_EQ(count.Mixed(), DataFiles::Detail::MixedLineEnds(text)) << what;
+  if (text.find('\n') != std::string::npos && text.find('\r') != std::string::npos) {
+    EXPECT_EQ(count.ReturnOutside(), DataFiles::Detail::LinesEndAtCarriageReturns(text)) << what;
+  }
+  EXPECT_EQ(turned, DataFiles::Detail::WithReturnsForFeeds(text)) << what;
+}
+
 // The line ends of a text of quotes (opening fields, inside them, doubled),
 // separators, blanks and line ends of each kind, followed a piece at a time
 // with the text cut anywhere, are found as in the text whole: whether they
@@ -158,21 +180,9 @@ TEST(LineEndChecks, PiecesOfATextFindWhatTheWholeFinds) {
     std::string text;
     for (std::size_t n = draw(24); n > 0; --n) text += bytes[draw(bytes.size())];
     const std::size_t cut = draw(text.size() + 1);
-    const std::string_view first = std::string_view(text).substr(0, cut), rest = std::string_view(text).substr(cut);
-    DataFiles::Detail::LineEndCount count;
-    count.Add(first);
-    count.Add(rest);
-    const std::string what = testing::PrintToString(text) + " cut at " + std::to_string(cut);
-    EXPECT_EQ(count.Mixed(), DataFiles::Detail::MixedLineEnds(text)) << what;
-    if (text.find('\n') != std::string::npos && text.find('\r') != std::string::npos) {
-      EXPECT_EQ(count.ReturnOutside(), DataFiles::Detail::LinesEndAtCarriageReturns(text)) << what;
-    }
-    DataFiles::Detail::ReturnsForFeeds turn;
-    std::string turned(first);
-    turn.Turn(turned, 0);
-    turned += rest;
-    turn.Turn(turned, cut);
-    EXPECT_EQ(turned, DataFiles::Detail::WithReturnsForFeeds(text)) << what;
+    const std::string_view whole(text);
+    ExpectPiecesFindWhatTheWholeFinds(text, {whole.substr(0, cut), whole.substr(cut)}, {}, {},
+                                      testing::PrintToString(text) + " cut at " + std::to_string(cut));
   }
 }
 
@@ -214,28 +224,15 @@ TEST(LineEndChecks, PiecesToldOfTheLastQuoteOrNotFindWhatTheWholeFinds) {
     std::size_t cuts[] = {draw(text.size() + 1), draw(text.size() + 1)};
     if (cuts[0] > cuts[1]) std::swap(cuts[0], cuts[1]);
     const std::string_view whole(text);
-    const std::string_view pieces[] = {whole.substr(0, cuts[0]), whole.substr(cuts[0], cuts[1] - cuts[0]),
-                                       whole.substr(cuts[1])};
+    const std::vector<std::string_view> pieces = {whole.substr(0, cuts[0]), whole.substr(cuts[0], cuts[1] - cuts[0]),
+                                                  whole.substr(cuts[1])};
     for (const bool told : {false, true}) {
       const std::size_t last = text.rfind('"');
-      DataFiles::Detail::LineEndCount count =
-          told ? DataFiles::Detail::LineEndCount(last) : DataFiles::Detail::LineEndCount();
-      DataFiles::Detail::ReturnsForFeeds turn =
-          told ? DataFiles::Detail::ReturnsForFeeds(last) : DataFiles::Detail::ReturnsForFeeds();
-      std::string turned;
-      for (const std::string_view piece : pieces) {
-        count.Add(piece);
-        const std::size_t from = turned.size();
-        turned += piece;
-        turn.Turn(turned, from);
-      }
-      const std::string what = testing::PrintToString(text) + " cut at " + std::to_string(cuts[0]) + " and " +
-                               std::to_string(cuts[1]) + (told ? ", told" : "");
-      EXPECT_EQ(count.Mixed(), DataFiles::Detail::MixedLineEnds(text)) << what;
-      if (text.find('\n') != std::string::npos && text.find('\r') != std::string::npos) {
-        EXPECT_EQ(count.ReturnOutside(), DataFiles::Detail::LinesEndAtCarriageReturns(text)) << what;
-      }
-      EXPECT_EQ(turned, DataFiles::Detail::WithReturnsForFeeds(text)) << what;
+      ExpectPiecesFindWhatTheWholeFinds(
+          text, pieces, told ? DataFiles::Detail::LineEndCount(last) : DataFiles::Detail::LineEndCount(),
+          told ? DataFiles::Detail::ReturnsForFeeds(last) : DataFiles::Detail::ReturnsForFeeds(),
+          testing::PrintToString(text) + " cut at " + std::to_string(cuts[0]) + " and " + std::to_string(cuts[1]) +
+              (told ? ", told" : ""));
     }
   }
 }
